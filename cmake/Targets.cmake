@@ -1,0 +1,73 @@
+# Library targets. Areas that depend on the host are built once per generation
+# (suffix _ac24, _ac25, _ac26), with HOST_API_GENERATION as the one definition
+# that tells them apart.
+
+set(PELMO_INCLUDE_DIRS
+    ${CMAKE_SOURCE_DIR}/Src
+    ${CMAKE_SOURCE_DIR}/zulpa_lib/src)
+
+# A static library of the given sources, or an interface library while the area has none.
+function(pelmo_library name sources)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PELMO_INCLUDE_DIRS})
+        set(${name}_SCOPE PUBLIC PARENT_SCOPE)
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PELMO_INCLUDE_DIRS})
+    endif()
+endfunction()
+
+function(pelmo_link name)
+    get_target_property(_type ${name} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    else()
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+endfunction()
+
+function(pelmo_add_generation_independent)
+    # Geometry: templates on GLM vectors, no host calls.
+    pelmo_library(lumvex_geom "${GEOM_SOURCES}")
+    pelmo_link(lumvex_geom glm::glm Boost::headers)
+endfunction()
+
+function(pelmo_add_generation gen)
+    set(sfx _ac${gen})
+
+    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}")
+    target_include_directories(hostsim${sfx} ${hostsim${sfx}_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
+    if(NOT HOSTSIM_SOURCES)
+        target_include_directories(hostsim${sfx} INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
+    endif()
+    get_target_property(_type hostsim${sfx} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+        target_compile_definitions(hostsim${sfx} INTERFACE HOST_API_GENERATION=${gen})
+    else()
+        target_compile_definitions(hostsim${sfx} PUBLIC HOST_API_GENERATION=${gen})
+    endif()
+    pelmo_link(hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers Boost::filesystem
+               ${CMAKE_DL_LIBS})
+
+    # Foundation: exceptions, conversions, platform layer, XML import, report writer.
+    pelmo_library(pelmo_base${sfx} "${BASE_SOURCES}")
+    pelmo_link(pelmo_base${sfx} hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers
+               Boost::filesystem)
+
+    # Paint catalogue.
+    pelmo_library(pelmo_catalogue${sfx} "${CATALOGUE_SOURCES}")
+    pelmo_link(pelmo_catalogue${sfx} pelmo_base${sfx})
+
+    # Host-API compatibility library.
+    pelmo_library(zulpa${sfx} "${ZULPA_SOURCES}")
+    pelmo_link(zulpa${sfx} pelmo_base${sfx})
+
+    # Plan-object model and library-part parameter helpers.
+    pelmo_library(pelmo_planmodel${sfx} "${PLANMODEL_SOURCES}")
+    pelmo_link(pelmo_planmodel${sfx} pelmo_base${sfx} lumvex_geom)
+
+    # Synchronisation context, undoable commands, attribute and element resources.
+    pelmo_library(pelmo_sync${sfx} "${SYNC_SOURCES}")
+    pelmo_link(pelmo_sync${sfx} pelmo_planmodel${sfx} zulpa${sfx})
+endfunction()

@@ -1,0 +1,40 @@
+# Test executables, one per area (and per generation where the area uses the host).
+# Each area's test sources come from its list in cmake/sources.
+
+set(PELMO_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+
+function(pelmo_test name sources)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        PELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        PELMO_ADDON_DATA_DIR="${CMAKE_SOURCE_DIR}/AddOnData")
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                         DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Geometry needs no host.
+pelmo_test(tests_geom "${TESTS_GEOM_SOURCES}" lumvex_geom GTest::gtest_main Boost::headers)
+
+foreach(gen ${PELMO_GENERATIONS})
+    set(sfx _ac${gen})
+    # The shared main resets the stand-in before every test.
+    set(_main ${PELMO_TEST_SUPPORT_DIR}/TestMain.cpp)
+    if(NOT EXISTS ${_main})
+        set(_main "")
+    endif()
+    foreach(area base catalogue planmodel sync)
+        string(TOUPPER ${area} _AREA)
+        if(TESTS_${_AREA}_SOURCES)
+            set(_lib pelmo_${area}${sfx})
+            pelmo_test(tests_${area}${sfx} "${TESTS_${_AREA}_SOURCES};${TESTS_SUPPORT_SOURCES};${_main}" ${_lib})
+        endif()
+    endforeach()
+    if(TESTS_ZULPA_SOURCES)
+        pelmo_test(tests_zulpa${sfx} "${TESTS_ZULPA_SOURCES};${TESTS_SUPPORT_SOURCES};${_main}" zulpa${sfx})
+    endif()
+endforeach()

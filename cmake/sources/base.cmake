@@ -1,0 +1,5 @@
+# Sources of the base area and its tests.
+set(BASE_SOURCES
+)
+set(TESTS_BASE_SOURCES
+)
