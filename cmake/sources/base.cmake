@@ -2,4 +2,5 @@
 set(BASE_SOURCES
 )
 set(TESTS_BASE_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/base/HostCoreTest.cpp
 )

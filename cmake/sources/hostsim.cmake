@@ -1,5 +1,10 @@
 # Sources of the hostsim area and its tests.
 set(HOSTSIM_SOURCES
+    ${CMAKE_SOURCE_DIR}/hostsim/src/GSRoot.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/HostState.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/IOLocation.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Resources.cpp
 )
 set(TESTS_SUPPORT_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp
 )

@@ -1,0 +1,120 @@
+// Host.hpp: the stand-in's test-facing API: resetting the host, inspecting what the add-on
+// did (report, undo and call logs, live host memory) and injecting faults.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "GSRoot.hpp"
+
+namespace hostsim {
+
+// The generation built against (HOST_API_GENERATION).
+int Generation();
+
+// Puts the whole host back to its empty state: logs, faults, counts of live host memory,
+// the add-on's location and resources, and every registered part's state
+// (detail::OnReset).
+void Reset();
+
+// ---- The add-on's location and resources ----
+
+// The add-on module's own location (a file in the add-on folder), as ACAPI_GetOwnLocation
+// gives it. Empty after Reset: the call then answers APIERR_GENERAL.
+void SetAddOnLocation(const std::string& utf8ModulePath);
+std::string AddOnLocation();
+
+// Thrown when the resource file cannot be read or breaks a rule.
+class ResourceFileError : public std::runtime_error {
+public:
+    explicit ResourceFileError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Replaces the add-on's resources with those of the file. Throws ResourceFileError for a
+// missing or malformed file and for a string of 1,024 UTF-16 units or more.
+void LoadResourceFile(const std::string& utf8Path);
+// Replaces the add-on's resources with those of the text (same format and rules).
+void LoadResourceText(const std::string& xml);
+// Sets one resource string (a test's own string lists).
+void SetResourceString(short resID, short index, const std::u16string& text);
+
+// ---- Session report ----
+
+struct ReportEntry {
+    std::u16string text;   // after placeholder substitution
+    bool withAlert = false;
+    bool formatMisuse = false; // a '%' outside the fixed placeholder, or arguments left over
+    std::string Utf8() const;
+};
+const std::vector<ReportEntry>& ReportLog();
+
+// ---- Undoable commands ----
+
+struct Change {
+    std::string call;   // the host call that wrote, e.g. "ACAPI_Element_Change"
+    std::string detail; // what it wrote, in the writer's words
+    Int32 database = 0; // current database type at the change
+    bool groupsSuspended = false;
+};
+
+struct UndoEntry {
+    std::u16string name;
+    GSErrCode result = 0;
+    bool threw = false; // the command left by an exception (result is then 0)
+    std::vector<Change> changes;
+    std::string NameUtf8() const;
+};
+const std::vector<UndoEntry>& UndoLog();
+// True while an undoable command runs.
+bool InUndoScope();
+
+// ---- Call log ----
+
+struct CallRecord {
+    std::string name;
+    GSErrCode injected = 0; // the injected answer, 0 when the call ran normally
+};
+const std::vector<CallRecord>& CallLog();
+int CallCount(const std::string& name);
+
+// ---- Fault injection ----
+
+constexpr int kAlways = -1;
+
+// The named call answers `code` for `times` calls (kAlways: every call) after letting `after`
+// calls pass.
+void FailCall(const std::string& name, GSErrCode code, int times = 1, int after = 0);
+// The named call answers APIERR_NOTSUPPORTED, as a host that lacks it does.
+void MakeLacking(const std::string& name);
+
+// Thrown by a call made to throw.
+class InjectedException : public std::runtime_error {
+public:
+    explicit InjectedException(const std::string& call)
+        : std::runtime_error("Injected exception in " + call) {}
+};
+// The named call throws InjectedException (or GS::OutOfMemoryException when outOfMemory).
+void ThrowFromCall(const std::string& name, int times = 1, int after = 0, bool outOfMemory = false);
+// GS::Array appends throw GS::OutOfMemoryException.
+void FailArrayAppends(int times = 1, int after = 0);
+void ClearFaults();
+
+// ---- Live host memory and misuse ----
+
+int LiveHandles();
+int LivePointers();
+// IO::Location objects made with new since the last Reset and not yet deleted.
+int LiveHeapLocations();
+// Frees of blocks the host did not hand out (or already freed), and other misuse.
+const std::vector<std::string>& Misuses();
+
+// ---- Exceptions that reached the host ----
+
+struct EscapedException {
+    std::string where;
+    std::string what;
+};
+const std::vector<EscapedException>& EscapedExceptions();
+
+} // namespace hostsim
