@@ -1,7 +1,9 @@
 // HostAPI.hpp: every host framework the add-on uses, as the stand-in provides them.
 #pragma once
 
+#include "APIAttributes.hpp"
 #include "APIBase.hpp"
+#include "APIElements.hpp"
 #include "APIErrors.hpp"
 #include "GSRoot.hpp"
 #include "IOLocation.hpp"
