@@ -3,6 +3,7 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/GSRoot.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/HostState.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/IOLocation.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/LibParts.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Resources.cpp
 )
 set(TESTS_SUPPORT_SOURCES

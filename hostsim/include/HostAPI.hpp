@@ -5,5 +5,7 @@
 #include "APIBase.hpp"
 #include "APIElements.hpp"
 #include "APIErrors.hpp"
+#include "APILibPart.hpp"
+#include "APITypeIds.hpp"
 #include "GSRoot.hpp"
 #include "IOLocation.hpp"

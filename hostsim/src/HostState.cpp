@@ -304,6 +304,8 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSSize) {
 }
 
 GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, GSSize) {
+    if (hostsim::detail::Enter("BMReallocHandle") != NoError)
+        return nullptr; // an injected failure: the handle is unchanged
     auto found = hostsim::LiveHdls().find(handle);
     if (found == hostsim::LiveHdls().end() || newSize < 0) {
         hostsim::detail::RecordMisuse("BMReallocHandle of a handle the host did not hand out");
