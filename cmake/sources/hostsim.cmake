@@ -5,6 +5,10 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/IOLocation.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/LibParts.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Resources.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Attributes.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Elements.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/ParamCopy.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Selectors.cpp
 )
 set(TESTS_SUPPORT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp

@@ -1,11 +1,15 @@
 // HostAPI.hpp: every host framework the add-on uses, as the stand-in provides them.
 #pragma once
 
+#include "API3D.hpp"
+#include "APIAddOnCalls.hpp"
 #include "APIAttributes.hpp"
 #include "APIBase.hpp"
 #include "APIElements.hpp"
 #include "APIErrors.hpp"
 #include "APILibPart.hpp"
 #include "APITypeIds.hpp"
+#include "APISelectors.hpp"
+#include "GSCollections.hpp"
 #include "GSRoot.hpp"
 #include "IOLocation.hpp"

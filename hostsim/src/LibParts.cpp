@@ -7,6 +7,7 @@
 
 #include "APIErrors.hpp"
 #include "hostsim/Detail.hpp"
+#include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 
 namespace {
@@ -22,7 +23,16 @@ std::vector<StoredLibPart>& Parts() {
     return parts;
 }
 
-const bool registered = hostsim::detail::OnReset([] { Parts().clear(); });
+// Handles released by ACAPI_DisposeAddParHdl since the last reset.
+int& ReleasedByAddParDisposeCount() {
+    static int count = 0;
+    return count;
+}
+
+const bool registered = hostsim::detail::OnReset([] {
+    Parts().clear();
+    ReleasedByAddParDisposeCount() = 0;
+});
 
 std::u16string FieldText(const GS::uchar_t* field, std::size_t capacity) {
     return hostsim::LibPartFieldText(field, capacity);
@@ -91,6 +101,8 @@ Int32 AddLibraryPart(const LibPartDefinition& part) {
 }
 
 int LibraryPartCount() { return static_cast<int>(Parts().size()); }
+
+int ReleasedByAddParDispose() { return ReleasedByAddParDisposeCount(); }
 
 API_AddParType** MakeParameterHandle(const std::vector<LibPartParameter>& parameters) {
     const GSSize size = static_cast<GSSize>(sizeof(API_AddParType) * parameters.size());
@@ -170,6 +182,24 @@ GSErrCode ACAPI_DisposeAddParHdl(API_AddParType*** addPars) {
         return e;
     if (addPars == nullptr || *addPars == nullptr)
         return NoError;
+    const int before = hostsim::LiveHandles();
     DisposeParameters(*addPars);
+    ReleasedByAddParDisposeCount() += before - hostsim::LiveHandles();
+    return NoError;
+}
+
+GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart) {
+    if (GSErrCode e = hostsim::detail::Enter("ACAPI_LibPart_Get"))
+        return e;
+    if (libPart == nullptr)
+        return APIERR_BADPARS;
+    if (libPart->index < 1 || libPart->index > static_cast<Int32>(Parts().size()))
+        return APIERR_BADINDEX;
+    const StoredLibPart& part = Parts()[static_cast<std::size_t>(libPart->index - 1)];
+    SetField(libPart->name, API_LibPartTextCapacity, part.definition.name);
+    SetField(libPart->fileName, API_LibPartTextCapacity, part.fileName);
+    std::memset(libPart->uniqueId, 0, API_LibPartIdCapacity);
+    std::strncpy(libPart->uniqueId, part.definition.uniqueId.c_str(), API_LibPartIdCapacity - 1);
+    libPart->location = new IO::Location(part.path.c_str());
     return NoError;
 }

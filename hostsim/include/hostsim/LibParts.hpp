@@ -33,6 +33,9 @@ struct LibPartDefinition {
 // Adds a loaded library part; returns its index (from 1, in the order added).
 Int32 AddLibraryPart(const LibPartDefinition& part);
 int LibraryPartCount();
+// Handles released by ACAPI_DisposeAddParHdl since the last Reset (the parameter handle and
+// each array handle count one).
+int ReleasedByAddParDispose();
 
 // A parameter handle built as ACAPI_LibPart_GetParams builds one, for tests that fill entries
 // themselves; release it with ACAPI_DisposeAddParHdl.

@@ -1,0 +1,490 @@
+// Attributes.cpp: the project's attributes: slots per type, names unique per type, guids from
+// the host counter, variable parts held as plain data.
+#include "APIAttributes.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "APIErrors.hpp"
+#include "APILibPart.hpp"
+#include "hostsim/Detail.hpp"
+#include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
+#include "IOLocation.hpp"
+#include "ProjectDetail.hpp"
+
+namespace hostsim {
+namespace {
+
+struct AttributeState {
+    // Slot i holds index i + 1; an empty optional is a deleted slot.
+    std::map<Int32, std::vector<std::optional<StoredAttribute>>> slots;
+    int releasedByDefsDispose = 0;
+};
+
+AttributeState& State() {
+    static AttributeState state;
+    return state;
+}
+
+const bool registered = detail::OnReset([] { State() = AttributeState(); });
+
+std::vector<std::optional<StoredAttribute>>& SlotsOf(Int32 typeID) {
+    return State().slots[typeID];
+}
+
+std::string Utf8(const std::u16string& units) { return GS::UniString(units).ToCStr().Get(); }
+
+// The 8-bit name field holds at most its capacity less the terminator.
+void SetName8(API_Attr_Head& head, const std::string& name8) {
+    std::memset(head.name, 0, sizeof head.name);
+    CHTruncate(name8.c_str(), head.name, static_cast<Int32>(sizeof head.name));
+}
+
+std::string FieldName8(const API_Attr_Head& head) {
+    std::size_t length = 0;
+    while (length < sizeof head.name && head.name[length] != 0)
+        ++length;
+    return std::string(head.name, length);
+}
+
+// The name a record names: the Unicode one when set and not empty, else the 8-bit one.
+std::u16string RequestedName(const API_Attr_Head& head) {
+    if (head.uniNamePtr != nullptr && !head.uniNamePtr->IsEmpty())
+        return head.uniNamePtr->Units();
+    return GS::UniString(FieldName8(head).c_str()).Units();
+}
+
+Int32 FindByName(Int32 typeID, const std::u16string& name) {
+    const auto& slots = SlotsOf(typeID);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->name == name)
+            return static_cast<Int32>(i + 1);
+    return 0;
+}
+
+// The slot of an index: APIERR_BADINDEX outside the slots, APIERR_DELETED for an empty one.
+GSErrCode FindByIndex(Int32 typeID, Int32 index, StoredAttribute*& found) {
+    auto& slots = SlotsOf(typeID);
+    if (index < 1 || static_cast<std::size_t>(index) > slots.size())
+        return APIERR_BADINDEX;
+    if (!slots[index - 1])
+        return APIERR_DELETED;
+    found = &*slots[index - 1];
+    return NoError;
+}
+
+// The record as the project keeps it: no pointers of the caller's.
+API_Attribute Stripped(const API_Attribute& record) {
+    API_Attribute copy = record;
+    copy.header.uniNamePtr = nullptr;
+    if (record.header.typeID == API_AttrType_BuildingMaterial) {
+        copy.buildingMaterial.idText = nullptr;
+        copy.buildingMaterial.manufacturerText = nullptr;
+        copy.buildingMaterial.descriptionText = nullptr;
+    }
+    if (record.header.typeID == API_AttrType_SurfaceMaterial)
+        copy.material.texture.fileLoc = nullptr;
+    return copy;
+}
+
+template <typename T> bool HandleHolds(T** handle, Int32 count) {
+    if (count <= 0)
+        return true;
+    return handle != nullptr &&
+           BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) >=
+               static_cast<GSSize>(count * sizeof(T));
+}
+
+template <typename T> std::vector<T> Items(T** handle, Int32 count) {
+    std::vector<T> items;
+    if (handle != nullptr && count > 0)
+        items.assign(*handle, *handle + count);
+    return items;
+}
+
+template <typename T> std::vector<T> AllItems(T** handle) {
+    std::vector<T> items;
+    if (handle != nullptr)
+        items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
+                                           static_cast<GSSize>(sizeof(T)));
+    return items;
+}
+
+template <typename T> T** NewItems(const std::vector<T>& items) {
+    if (items.empty())
+        return nullptr;
+    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)),
+                                       ALLOCATE_CLEAR, 0);
+    std::memcpy(*handle, items.data(), items.size() * sizeof(T));
+    return reinterpret_cast<T**>(handle);
+}
+
+// The variable parts that a write of the record's type takes from defs; APIERR_BADPARS when
+// the record counts more items than the handles hold.
+GSErrCode PartsFromDefs(const API_Attribute& record, const API_AttributeDefExt* defs,
+                        AttributeParts& parts) {
+    API_AttributeDefExt none{};
+    const API_AttributeDefExt& d = defs != nullptr ? *defs : none;
+    switch (record.header.typeID) {
+    case API_AttrType_Fill: {
+        const API_FilltypeType& fill = record.filltype;
+        if (!HandleHolds(d.fillLines, fill.lineCount) ||
+            !HandleHolds(d.symbolItems, fill.symbolItemCount))
+            return APIERR_BADPARS;
+        parts.fillLines = Items(d.fillLines, fill.lineCount);
+        parts.fillParts = AllItems(d.fillParts);
+        parts.symbolItems = Items(d.symbolItems, fill.symbolItemCount);
+        for (const API_FillLine& line : parts.fillLines)
+            if (line.partCount > 0 &&
+                static_cast<std::size_t>(line.firstPart) + line.partCount > parts.fillParts.size())
+                return APIERR_BADPARS;
+        break;
+    }
+    case API_AttrType_Composite: {
+        Int32 skins = record.compWall.skinCount;
+        if (!HandleHolds(d.skins, skins) || !HandleHolds(d.lineComponents, skins + 1))
+            return APIERR_BADPARS;
+        parts.skins = Items(d.skins, skins);
+        parts.lineComponents = Items(d.lineComponents, skins > 0 ? skins + 1 : 0);
+        break;
+    }
+    case API_AttrType_ZoneCategory:
+        detail::SaveParams(d.zoneParams, parts.zoneParamBytes, parts.zoneParamArrays);
+        break;
+    default:
+        break;
+    }
+    return NoError;
+}
+
+std::u16string TextOf(const GS::UniString* text) {
+    return text != nullptr ? text->Units() : std::u16string();
+}
+
+void TakeTexts(const API_Attribute& record, StoredAttribute& stored) {
+    if (record.header.typeID != API_AttrType_BuildingMaterial)
+        return;
+    stored.texts[0] = TextOf(record.buildingMaterial.idText);
+    stored.texts[1] = TextOf(record.buildingMaterial.manufacturerText);
+    stored.texts[2] = TextOf(record.buildingMaterial.descriptionText);
+}
+
+void FillHeader(API_Attr_Head& head, const StoredAttribute& stored) {
+    head.index = stored.record.header.index;
+    head.guid = stored.record.header.guid;
+}
+
+std::string Describe(const StoredAttribute& stored) {
+    return "type " + std::to_string(stored.record.header.typeID) + " index " +
+           std::to_string(stored.record.header.index) + " \"" + Utf8(stored.name) + "\"";
+}
+
+Int32 Append(StoredAttribute stored) {
+    auto& slots = SlotsOf(stored.record.header.typeID);
+    Int32 index = static_cast<Int32>(slots.size() + 1);
+    stored.record.header.index = index;
+    stored.record.header.guid = detail::NextGuid();
+    SetName8(stored.record.header, stored.name8);
+    slots.emplace_back(std::move(stored));
+    return index;
+}
+
+} // namespace
+
+Int32 AddAttribute(const API_Attribute& record, const std::u16string& name,
+                   const AttributeParts& parts, const std::string& name8) {
+    Int32 typeID = record.header.typeID;
+    if (typeID <= 0)
+        throw std::invalid_argument("hostsim::AddAttribute: no attribute type");
+    if (FindByName(typeID, name) != 0)
+        throw std::invalid_argument("hostsim::AddAttribute: name in use: " + Utf8(name));
+    StoredAttribute stored;
+    stored.record = Stripped(record);
+    stored.name = name;
+    stored.name8 = name8.empty() ? Utf8(name) : name8;
+    stored.parts = parts;
+    return Append(std::move(stored));
+}
+
+Int32 AddFill(API_FillSubtype subType, const std::u16string& name, const std::string& name8) {
+    API_Attribute record{};
+    record.header.typeID = API_AttrType_Fill;
+    record.filltype.subType = subType;
+    return AddAttribute(record, name, {}, name8);
+}
+
+Int32 AddSolidFill(const std::u16string& name, const std::string& name8) {
+    return AddFill(APIFill_Solid, name, name8);
+}
+
+Int32 AddPen(const API_RGBColor& rgb) {
+    API_Attribute record{};
+    record.header.typeID = API_AttrType_Pen;
+    record.pen.rgb = rgb;
+    Int32 next = static_cast<Int32>(SlotsOf(API_AttrType_Pen).size() + 1);
+    return AddAttribute(record, u"Pen " + GS::UniString(std::to_string(next).c_str()).Units());
+}
+
+void SetTextureFile(Int32 materialIndex, const std::string& utf8Path) {
+    StoredAttribute* stored = nullptr;
+    if (FindByIndex(API_AttrType_SurfaceMaterial, materialIndex, stored) != NoError)
+        throw std::invalid_argument("hostsim::SetTextureFile: no such material");
+    stored->texturePath = utf8Path;
+}
+
+Int32 AddDeletedSlot(API_AttributeTypeID typeID) {
+    auto& slots = SlotsOf(typeID);
+    slots.emplace_back();
+    return static_cast<Int32>(slots.size());
+}
+
+std::optional<StoredAttribute> Attribute(API_AttributeTypeID typeID, Int32 index) {
+    StoredAttribute* stored = nullptr;
+    if (FindByIndex(typeID, index, stored) != NoError)
+        return std::nullopt;
+    return *stored;
+}
+
+std::optional<StoredAttribute> AttributeByName(API_AttributeTypeID typeID,
+                                               const std::u16string& name) {
+    Int32 index = FindByName(typeID, name);
+    return index != 0 ? Attribute(typeID, index) : std::nullopt;
+}
+
+Int32 AttributeSlots(API_AttributeTypeID typeID) {
+    const auto& slots = SlotsOf(typeID);
+    for (std::size_t i = slots.size(); i > 0; --i)
+        if (slots[i - 1])
+            return static_cast<Int32>(i);
+    return 0;
+}
+
+int AttributeCount(API_AttributeTypeID typeID) {
+    const auto& slots = SlotsOf(typeID);
+    return static_cast<int>(std::count_if(slots.begin(), slots.end(),
+                                          [](const auto& slot) { return slot.has_value(); }));
+}
+
+int ReleasedByAttrDefsDispose() { return State().releasedByDefsDispose; }
+
+} // namespace hostsim
+
+using namespace hostsim;
+
+GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_Get"))
+        return e;
+    if (attribute == nullptr)
+        return APIERR_BADPARS;
+    API_Attr_Head& head = attribute->header;
+    Int32 typeID = head.typeID;
+    Int32 index = head.index;
+    if (index <= 0) {
+        index = FindByName(typeID, RequestedName(head));
+        if (index == 0)
+            return APIERR_BADNAME;
+    }
+    StoredAttribute* stored = nullptr;
+    if (GSErrCode e = FindByIndex(typeID, index, stored))
+        return e;
+
+    API_Attribute callerPointers = *attribute;
+    *attribute = stored->record;
+    attribute->header.uniNamePtr = callerPointers.header.uniNamePtr;
+    if (attribute->header.uniNamePtr != nullptr)
+        *attribute->header.uniNamePtr = GS::UniString(stored->name);
+    if (typeID == API_AttrType_BuildingMaterial) {
+        API_BuildingMaterialType& bm = attribute->buildingMaterial;
+        bm.idText = callerPointers.buildingMaterial.idText;
+        bm.manufacturerText = callerPointers.buildingMaterial.manufacturerText;
+        bm.descriptionText = callerPointers.buildingMaterial.descriptionText;
+        GS::UniString* texts[3] = {bm.idText, bm.manufacturerText, bm.descriptionText};
+        for (int i = 0; i < 3; ++i)
+            if (texts[i] != nullptr)
+                *texts[i] = GS::UniString(stored->texts[i]);
+    }
+    if (typeID == API_AttrType_SurfaceMaterial && !stored->texturePath.empty())
+        attribute->material.texture.fileLoc = new IO::Location(stored->texturePath.c_str());
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetNum(API_AttributeTypeID typeID, Int32& count) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_GetNum"))
+        return e;
+    count = AttributeSlots(typeID);
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_Search(API_Attr_Head* head) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_Search"))
+        return e;
+    if (head == nullptr)
+        return APIERR_BADPARS;
+    Int32 index = FindByName(head->typeID, RequestedName(*head));
+    if (index == 0)
+        return APIERR_BADNAME;
+    FillHeader(*head, *SlotsOf(head->typeID)[index - 1]);
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_GetDefExt(API_AttributeTypeID typeID, Int32 index,
+                                    API_AttributeDefExt* defs) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_GetDefExt"))
+        return e;
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    StoredAttribute* stored = nullptr;
+    if (GSErrCode e = FindByIndex(typeID, index, stored))
+        return e;
+    const AttributeParts& parts = stored->parts;
+    defs->fillLines = NewItems(parts.fillLines);
+    defs->fillParts = NewItems(parts.fillParts);
+    defs->symbolItems = NewItems(parts.symbolItems);
+    defs->skins = NewItems(parts.skins);
+    defs->lineComponents = NewItems(parts.lineComponents);
+    defs->zoneParams = detail::RestoreParams(parts.zoneParamBytes, parts.zoneParamArrays);
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_CreateExt"))
+        return e;
+    if (GSErrCode e = detail::CheckWriteScope())
+        return e;
+    if (attribute == nullptr)
+        return APIERR_BADPARS;
+    API_Attr_Head& head = attribute->header;
+    if (head.typeID <= 0)
+        return APIERR_BADID;
+    std::u16string name = RequestedName(head);
+    if (name.empty())
+        return APIERR_BADNAME;
+    if (Int32 existing = FindByName(head.typeID, name)) {
+        FillHeader(head, *SlotsOf(head.typeID)[existing - 1]);
+        return APIERR_ATTREXIST;
+    }
+    StoredAttribute stored;
+    if (GSErrCode e = PartsFromDefs(*attribute, defs, stored.parts))
+        return e;
+    stored.record = Stripped(*attribute);
+    stored.name = name;
+    stored.name8 = Utf8(name);
+    TakeTexts(*attribute, stored);
+    Int32 index = Append(std::move(stored));
+    const StoredAttribute& added = *SlotsOf(head.typeID)[index - 1];
+    FillHeader(head, added);
+    detail::RecordChange("ACAPI_Attribute_CreateExt", Describe(added));
+    return NoError;
+}
+
+GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefExt* defs) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_ModifyExt"))
+        return e;
+    if (GSErrCode e = detail::CheckWriteScope())
+        return e;
+    if (attribute == nullptr)
+        return APIERR_BADPARS;
+    API_Attr_Head& head = attribute->header;
+    std::u16string name = RequestedName(head);
+    Int32 index = head.index;
+    if (index <= 0) {
+        index = FindByName(head.typeID, name);
+        if (index == 0)
+            return APIERR_BADNAME;
+    }
+    StoredAttribute* stored = nullptr;
+    if (GSErrCode e = FindByIndex(head.typeID, index, stored))
+        return e;
+    if (!name.empty() && name != stored->name && FindByName(head.typeID, name) != 0)
+        return APIERR_NAMEALREADYUSED;
+    AttributeParts parts;
+    if (GSErrCode e = PartsFromDefs(*attribute, defs, parts))
+        return e;
+
+    API_Guid guid = stored->record.header.guid;
+    stored->record = Stripped(*attribute);
+    stored->record.header.index = index;
+    stored->record.header.guid = guid;
+    if (!name.empty() && name != stored->name) {
+        stored->name = name;
+        stored->name8 = Utf8(name);
+    }
+    SetName8(stored->record.header, stored->name8);
+    stored->parts = std::move(parts);
+    TakeTexts(*attribute, *stored);
+    FillHeader(head, *stored);
+    detail::RecordChange("ACAPI_Attribute_ModifyExt", Describe(*stored));
+    return NoError;
+}
+
+namespace {
+
+GSErrCode DeleteIndices(Int32 typeID, const std::vector<Int32>& indices, const char* call) {
+    for (Int32 index : indices) {
+        StoredAttribute* stored = nullptr;
+        if (GSErrCode e = FindByIndex(typeID, index, stored))
+            return e;
+    }
+    for (Int32 index : indices) {
+        auto& slot = SlotsOf(typeID)[index - 1];
+        if (!slot)
+            continue; // listed twice
+        detail::RecordChange(call, "deleted " + Describe(*slot));
+        slot.reset();
+    }
+    return NoError;
+}
+
+} // namespace
+
+GSErrCode ACAPI_Attribute_Delete(const API_Attr_Head& head) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_Delete"))
+        return e;
+    if (GSErrCode e = detail::CheckWriteScope())
+        return e;
+    return DeleteIndices(head.typeID, {head.index}, "ACAPI_Attribute_Delete");
+}
+
+#if HOST_API_GENERATION >= 26
+GSErrCode ACAPI_Attribute_DeleteMore(API_AttributeTypeID typeID, const GS::Array<int>& indices) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_DeleteMore"))
+        return e;
+    if (GSErrCode e = detail::CheckWriteScope())
+        return e;
+    std::vector<Int32> list(indices.begin(), indices.end());
+    return DeleteIndices(typeID, list, "ACAPI_Attribute_DeleteMore");
+}
+#else
+GSErrCode ACAPI_Attribute_DeleteMore(const API_Attr_Head& head, GSPtr indices) {
+    if (GSErrCode e = detail::Enter("ACAPI_Attribute_DeleteMore"))
+        return e;
+    if (GSErrCode e = detail::CheckWriteScope())
+        return e;
+    if (indices == nullptr)
+        return APIERR_BADPARS;
+    std::vector<Int32> list(static_cast<std::size_t>(BMGetPtrSize(indices)) / sizeof(Int32));
+    std::memcpy(list.data(), indices, list.size() * sizeof(Int32));
+    return DeleteIndices(head.typeID, list, "ACAPI_Attribute_DeleteMore");
+}
+#endif
+
+GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
+    if (GSErrCode e = detail::Enter("ACAPI_DisposeAttrDefsHdlsExt"))
+        return e;
+    if (defs == nullptr)
+        return APIERR_BADPARS;
+    int before = LiveHandles();
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->fillLines));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->fillParts));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->symbolItems));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->skins));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->lineComponents));
+    if (defs->zoneParams != nullptr)
+        ACAPI_DisposeAddParHdl(&defs->zoneParams);
+    defs->zoneParams = nullptr;
+    State().releasedByDefsDispose += before - LiveHandles();
+    return NoError;
+}

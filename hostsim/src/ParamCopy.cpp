@@ -1,0 +1,44 @@
+// ParamCopy.cpp: plain-data copies of host handles for the project's storage, so that what the
+// project holds never counts as live host memory.
+#include <cstring>
+
+#include "APILibPart.hpp"
+#include "ProjectDetail.hpp"
+
+namespace hostsim::detail {
+
+std::vector<char> HandleBytes(GSHandle handle) {
+    if (handle == nullptr)
+        return {};
+    return std::vector<char>(*handle, *handle + BMGetHandleSize(handle));
+}
+
+GSHandle NewHandle(const std::vector<char>& bytes) {
+    if (bytes.empty())
+        return nullptr;
+    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(bytes.size()), ALLOCATE_CLEAR, 0);
+    std::memcpy(*handle, bytes.data(), bytes.size());
+    return handle;
+}
+
+void SaveParams(API_AddParType** handle, std::vector<char>& bytes,
+                std::vector<std::vector<char>>& arrays) {
+    bytes = HandleBytes(reinterpret_cast<GSHandle>(handle));
+    arrays.clear();
+    std::size_t count = bytes.size() / sizeof(API_AddParType);
+    for (std::size_t i = 0; i < count; ++i)
+        arrays.push_back(HandleBytes((*handle)[i].value.array));
+}
+
+API_AddParType** RestoreParams(const std::vector<char>& bytes,
+                               const std::vector<std::vector<char>>& arrays) {
+    auto handle = reinterpret_cast<API_AddParType**>(NewHandle(bytes));
+    if (handle == nullptr)
+        return nullptr;
+    std::size_t count = bytes.size() / sizeof(API_AddParType);
+    for (std::size_t i = 0; i < count; ++i)
+        (*handle)[i].value.array = i < arrays.size() ? NewHandle(arrays[i]) : nullptr;
+    return handle;
+}
+
+} // namespace hostsim::detail
