@@ -7,8 +7,7 @@
 
 namespace lumvex {
 
-class VirtualSharedFromThisBase
-    : public std::enable_shared_from_this<VirtualSharedFromThisBase> {
+class VirtualSharedFromThisBase : public std::enable_shared_from_this<VirtualSharedFromThisBase> {
 public:
     virtual ~VirtualSharedFromThisBase() = default;
 };

@@ -2,14 +2,14 @@
 // resources, the session report and undoable commands.
 #pragma once
 
+#include "APIErrors.hpp"
+#include "GSRoot.hpp"
+#include "IOLocation.hpp"
+
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "APIErrors.hpp"
-#include "GSRoot.hpp"
-#include "IOLocation.hpp"
 
 // 16 bytes: a 32-bit field, two 16-bit fields and eight bytes; the numbers in the machine's
 // (little-endian) byte order.
@@ -40,8 +40,7 @@ GSResModule ACAPI_GetOwnResModule();
 // Copies string `index` of string list `resID`, zero-terminated, into `buffer`, which must
 // hold it (no size is passed). A string the module does not hold, or another module, leaves
 // the buffer untouched and answers false.
-bool ACAPI_Resource_GetLocUStr(GS::uchar_t* buffer, short resID, short index,
-                               GSResModule module);
+bool ACAPI_Resource_GetLocUStr(GS::uchar_t* buffer, short resID, short index, GSResModule module);
 // The same as UTF-8 bytes.
 bool ACAPI_Resource_GetLocStr(char* buffer, short resID, short index, GSResModule module);
 // Sets `text` to the string; a missing string leaves it unchanged and answers false.
@@ -52,7 +51,9 @@ namespace hostsim::detail {
 GSErrCode WriteReport(const GS::UniString& format, bool withAlert,
                       const std::vector<std::u16string>& arguments);
 inline std::u16string ReportArgument(const GS::UniString& text) { return text.Units(); }
-inline std::u16string ReportArgument(const GS::uchar_t* text) { return GS::UniString(text).Units(); }
+inline std::u16string ReportArgument(const GS::uchar_t* text) {
+    return GS::UniString(text).Units();
+}
 inline std::u16string ReportArgument(const char* utf8) { return GS::UniString(utf8).Units(); }
 inline std::u16string ReportArgument(const std::string& utf8) {
     return GS::UniString(utf8.c_str()).Units();

@@ -83,6 +83,8 @@ public:
         explicit CStr(std::string bytes) : bytes(std::move(bytes)) {}
         const char* Get() const { return bytes.c_str(); }
         operator const char*() const { return bytes.c_str(); }
+        // The byte count without the terminator (the text may hold zero bytes).
+        USize GetLength() const { return static_cast<USize>(bytes.size()); }
 
     private:
         std::string bytes;

@@ -1,9 +1,9 @@
 // IOLocation.hpp: file-system locations and folders of the host's input-output framework.
 #pragma once
 
-#include <cstddef>
-
 #include "GSRoot.hpp"
+
+#include <cstddef>
 
 namespace IO {
 

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
-
 #include <utf8.h>
 
 namespace {
@@ -256,8 +255,7 @@ Int32 CHUnicode2ANSI(const GS::uchar_t* source, Int32 sourceLength, char* destin
         return 0;
     std::size_t length =
         sourceLength < 0 ? GS::ucslen(source) : static_cast<std::size_t>(sourceLength);
-    std::string bytes =
-        GS::UniString(source, static_cast<USize>(length)).ToCStr(code).Get();
+    std::string bytes = GS::UniString(source, static_cast<USize>(length)).ToCStr(code).Get();
     std::size_t room = static_cast<std::size_t>(destinationSize) - (terminate ? 1 : 0);
     if (bytes.size() > room) {
         bytes.resize(room);

@@ -1,5 +1,8 @@
 // HostState.cpp: the host's process-wide state: call log, fault injection, memory counts,
 // session report, undoable commands and reset.
+#include "APIBase.hpp"
+#include "APIErrors.hpp"
+#include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
 
 #include <cstdlib>
@@ -7,10 +10,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-
-#include "APIBase.hpp"
-#include "APIErrors.hpp"
-#include "hostsim/Detail.hpp"
 
 namespace hostsim {
 namespace {
@@ -72,7 +71,10 @@ bool Fires(Fault& fault) {
     return true;
 }
 
-std::string ToUtf8(const std::u16string& units) { return GS::UniString(units).ToCStr().Get(); }
+std::string ToUtf8(const std::u16string& units) {
+    GS::UniString::CStr bytes = GS::UniString(units).ToCStr();
+    return std::string(bytes.Get(), bytes.GetLength());
+}
 
 char* AllocateBlock(GSSize size, GSFlags flags) {
     std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 0;

@@ -1,10 +1,10 @@
 // IOLocation.cpp: locations as path texts, folders checked on the file system.
 #include "IOLocation.hpp"
 
+#include "hostsim/Detail.hpp"
+
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "hostsim/Detail.hpp"
 
 namespace IO {
 

@@ -1,14 +1,13 @@
 // Resources.cpp: the add-on's own location, its resource file and the calls that read it.
 #include "hostsim/Resources.hpp"
 
-#include <cstring>
-
-#include <boost/filesystem/path.hpp>
-#include <pugixml.hpp>
-
 #include "APIBase.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
+
+#include <boost/filesystem/path.hpp>
+#include <cstring>
+#include <pugixml.hpp>
 
 namespace hostsim {
 namespace {
@@ -96,8 +95,8 @@ Resources Parse(const pugi::xml_document& document, const std::string& source,
 void Load(const pugi::xml_parse_result& parsed, const pugi::xml_document& document,
           const std::string& source, const boost::filesystem::path& folder) {
     if (!parsed)
-        Fail(source, std::string(parsed.description()) + " at offset " +
-                         std::to_string(parsed.offset));
+        Fail(source,
+             std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
     RState().resources = Parse(document, source, folder);
 }
 
@@ -164,8 +163,7 @@ GSErrCode ACAPI_GetOwnLocation(IO::Location* location) {
 
 GSResModule ACAPI_GetOwnResModule() { return hostsim::kAddOnModule; }
 
-bool ACAPI_Resource_GetLocUStr(GS::uchar_t* buffer, short resID, short index,
-                               GSResModule module) {
+bool ACAPI_Resource_GetLocUStr(GS::uchar_t* buffer, short resID, short index, GSResModule module) {
     if (hostsim::detail::Enter("ACAPI_Resource_GetLocUStr") != 0)
         return false;
     const std::u16string* text = hostsim::Find("ACAPI_Resource_GetLocUStr", resID, index, module);

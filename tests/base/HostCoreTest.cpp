@@ -1,18 +1,17 @@
 // Tests of the host stand-in's core: strings, arrays, guids, memory, faults, undo scope,
 // session report, resources and locations.
-#include <cstring>
-#include <string>
-
-#include <boost/filesystem/operations.hpp>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "HostAPI.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Resources.hpp"
 #include "support/HostSetup.hpp"
 #include "support/TempFolder.hpp"
+
+#include <boost/filesystem/operations.hpp>
+#include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
 
 using testing::ElementsAre;
 using testing::StrEq;
@@ -197,7 +196,9 @@ TEST(FaultInjection, FailsChosenCallsAndLogsThem) {
     const Case cases[] = {
         {"once", 1, 0, {APIERR_BADINDEX, 0, 0, 0, 0, 0}},
         {"twice after one", 2, 1, {0, APIERR_BADINDEX, APIERR_BADINDEX, 0, 0, 0}},
-        {"always after three", hostsim::kAlways, 3,
+        {"always after three",
+         hostsim::kAlways,
+         3,
          {0, 0, 0, APIERR_BADINDEX, APIERR_BADINDEX, APIERR_BADINDEX}},
     };
     for (const Case& c : cases) {
@@ -220,9 +221,9 @@ TEST(FaultInjection, LackingThrowingAndClearing) {
     EXPECT_EQ(hostsim::detail::Enter("ACAPI_Other"), 0);
 
     hostsim::ThrowFromCall("ACAPI_Thrower");
-    EXPECT_THAT([] { hostsim::detail::Enter("ACAPI_Thrower"); },
-                ThrowsMessage<hostsim::InjectedException>(
-                    StrEq("Injected exception in ACAPI_Thrower")));
+    EXPECT_THAT(
+        [] { hostsim::detail::Enter("ACAPI_Thrower"); },
+        ThrowsMessage<hostsim::InjectedException>(StrEq("Injected exception in ACAPI_Thrower")));
     EXPECT_EQ(hostsim::detail::Enter("ACAPI_Thrower"), 0);
     hostsim::ThrowFromCall("ACAPI_Thrower", 1, 0, true);
     EXPECT_THROW(hostsim::detail::Enter("ACAPI_Thrower"), GS::OutOfMemoryException);
@@ -364,16 +365,16 @@ TEST(Resources, ParsesDialogsAndIcons) {
 
 TEST(Resources, RejectsLongStringsAndBrokenFiles) {
     const std::string limit(1023, 'x');
-    EXPECT_NO_THROW(hostsim::LoadResourceText(
-        "<Resources><StringList id='1'><String index='1'>" + limit +
-        "</String></StringList></Resources>"));
-    EXPECT_THAT([&] {
-        hostsim::LoadResourceText("<Resources><StringList id='1'><String index='2'>" + limit +
-                                  "y</String></StringList></Resources>");
-    },
-                ThrowsMessage<hostsim::ResourceFileError>(StrEq(
-                    "Resource file (text): string 1/2 has 1024 units; strings must be shorter "
-                    "than 1024")));
+    EXPECT_NO_THROW(hostsim::LoadResourceText("<Resources><StringList id='1'><String index='1'>" +
+                                              limit + "</String></StringList></Resources>"));
+    EXPECT_THAT(
+        [&] {
+            hostsim::LoadResourceText("<Resources><StringList id='1'><String index='2'>" + limit +
+                                      "y</String></StringList></Resources>");
+        },
+        ThrowsMessage<hostsim::ResourceFileError>(
+            StrEq("Resource file (text): string 1/2 has 1024 units; strings must be shorter "
+                  "than 1024")));
     EXPECT_THROW(hostsim::LoadResourceText("<Resources><StringList"), hostsim::ResourceFileError);
     EXPECT_THROW(hostsim::LoadResourceText("<Other/>"), hostsim::ResourceFileError);
     EXPECT_THROW(hostsim::LoadResourceFile("/nonexistent/r.xml"), hostsim::ResourceFileError);
@@ -417,7 +418,7 @@ TEST(Location, DeleteLastLocalName) {
         const char16_t* after;
     };
     const Case cases[] = {
-        {"/a/b/c", NoError, u"/a/b"}, {"/a/b/", NoError, u"/a"}, {"/a", NoError, u"/"},
+        {"/a/b/c", NoError, u"/a/b"},   {"/a/b/", NoError, u"/a"}, {"/a", NoError, u"/"},
         {"/", IO::EmptyLocation, u"/"}, {"a", NoError, u""},
     };
     for (const Case& c : cases) {

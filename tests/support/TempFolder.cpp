@@ -1,11 +1,10 @@
 // TempFolder.cpp
 #include "support/TempFolder.hpp"
 
+#include <boost/filesystem/operations.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-
-#include <boost/filesystem/operations.hpp>
 
 TempFolder::TempFolder() {
     path = boost::filesystem::temp_directory_path() /

@@ -2,10 +2,9 @@
 // change of an environment variable.
 #pragma once
 
-#include <string>
-
 #include <boost/filesystem/path.hpp>
 #include <boost/optional.hpp>
+#include <string>
 
 class TempFolder {
 public:

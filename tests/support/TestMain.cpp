@@ -1,13 +1,12 @@
 // TestMain.cpp: runs every test against a freshly reset host whose add-on sits in the
 // project's add-on data folder with its resource file loaded.
-#include <string>
+#include "hostsim/Host.hpp"
+#include "support/HostSetup.hpp"
 
 #include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "hostsim/Host.hpp"
-#include "support/HostSetup.hpp"
+#include <string>
 
 namespace {
 

@@ -2,11 +2,11 @@
 // entry check, the write-scope check, change records, reset registration and misuse records.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "APIBase.hpp"
 #include "GSRoot.hpp"
+
+#include <functional>
+#include <string>
 
 namespace hostsim::detail {
 

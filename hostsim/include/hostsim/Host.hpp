@@ -2,11 +2,11 @@
 // did (report, undo and call logs, live host memory) and injecting faults.
 #pragma once
 
+#include "GSRoot.hpp"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "GSRoot.hpp"
 
 namespace hostsim {
 
@@ -42,7 +42,7 @@ void SetResourceString(short resID, short index, const std::u16string& text);
 // ---- Session report ----
 
 struct ReportEntry {
-    std::u16string text;   // after placeholder substitution
+    std::u16string text; // after placeholder substitution
     bool withAlert = false;
     bool formatMisuse = false; // a '%' outside the fixed placeholder, or arguments left over
     std::string Utf8() const;

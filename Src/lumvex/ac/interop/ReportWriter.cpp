@@ -1,0 +1,55 @@
+// ReportWriter.cpp
+#include "lumvex/ac/interop/ReportWriter.hpp"
+
+#include "HostAPI.hpp"
+
+#include <string>
+
+namespace lumvex::ac::interop {
+namespace {
+const char* const kAlertLine =
+    "Hmmm... something went awfully wrong. Check 'File->Info->Session Report' for further "
+    "details!";
+
+// Captured text may hold '%', so it is always the argument of a fixed format.
+void WriteToReport(const GS::UniString& text, bool withAlert) {
+    ACAPI_WriteReport(GS::UniString("%s"), withAlert, text);
+}
+} // namespace
+
+void StreamWriter::Flush() {
+    if (writer != nullptr)
+        writer->flush();
+}
+
+StreamWriter::~StreamWriter() { _Restore(); }
+
+void StreamWriter::_Restore() {
+    if (redirected == nullptr)
+        return;
+    if (writer != nullptr)
+        writer->flush();
+    redirected->rdbuf(savedBuffer);
+    redirected = nullptr;
+}
+
+ReportWriter::ReportWriter(std::ostream& target) {
+    redirected = &target;
+    writer = &buffer;
+    savedBuffer = target.rdbuf();
+    target.rdbuf(buffer.rdbuf());
+}
+
+ReportWriter::~ReportWriter() { _Restore(); }
+
+void ReportWriter::Flush() {
+    writer->flush();
+    if (alert)
+        WriteToReport(GS::UniString(kAlertLine), true);
+    const std::string captured = buffer.str();
+    WriteToReport(GS::UniString(captured.data(), static_cast<USize>(captured.size()), CC_Default),
+                  false);
+    buffer.clear();
+}
+
+} // namespace lumvex::ac::interop
