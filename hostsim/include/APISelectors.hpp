@@ -222,9 +222,8 @@ struct API_PrimElemRef {
     API_Guid guid;
 };
 
-// A section element: the element type of the element it cuts.
+// A section element: the element type and guid of the element it cuts.
 struct API_SectElemType {
-    API_Elem_Head head;
     PELMO_HOST_ELEMENT_TYPE_FIELDS
     API_Guid parentGuid;
 };
