@@ -1,4 +1,4 @@
-# Sources of the zulpa area and its tests.
+# Sources of the zulpa area and its tests (with the tests of the stand-in's project).
 set(ZULPA_SOURCES
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src/ACUtils.cpp
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src/ToolboxHelpers.cpp
@@ -11,4 +11,6 @@ set(ZULPA_SOURCES
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src/libpart/Smart_AddParT.cpp
 )
 set(TESTS_ZULPA_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/hostsim/AttributesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/hostsim/ElementsTest.cpp
 )

@@ -65,6 +65,23 @@ Int32 FindByName(Int32 typeID, const std::u16string& name) {
     return 0;
 }
 
+Int32 FindByName8(Int32 typeID, const std::string& name8) {
+    const auto& slots = SlotsOf(typeID);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->name8 == name8)
+            return static_cast<Int32>(i + 1);
+    return 0;
+}
+
+// The attribute a header names: by the Unicode name when it is set and not empty, else by the
+// 8-bit name (against the stored 8-bit names).
+Int32 FindNamed(const API_Attr_Head& head) {
+    if (head.uniNamePtr != nullptr && !head.uniNamePtr->IsEmpty())
+        return FindByName(head.typeID, head.uniNamePtr->Units());
+    std::string name8 = FieldName8(head);
+    return name8.empty() ? 0 : FindByName8(head.typeID, name8);
+}
+
 // The slot of an index: APIERR_BADINDEX outside the slots, APIERR_DELETED for an empty one.
 GSErrCode FindByIndex(Int32 typeID, Int32 index, StoredAttribute*& found) {
     auto& slots = SlotsOf(typeID);
@@ -283,7 +300,7 @@ GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
     Int32 typeID = head.typeID;
     Int32 index = head.index;
     if (index <= 0) {
-        index = FindByName(typeID, RequestedName(head));
+        index = FindNamed(head);
         if (index == 0)
             return APIERR_BADNAME;
     }
@@ -323,7 +340,7 @@ GSErrCode ACAPI_Attribute_Search(API_Attr_Head* head) {
         return e;
     if (head == nullptr)
         return APIERR_BADPARS;
-    Int32 index = FindByName(head->typeID, RequestedName(*head));
+    Int32 index = FindNamed(*head);
     if (index == 0)
         return APIERR_BADNAME;
     FillHeader(*head, *SlotsOf(head->typeID)[index - 1]);
@@ -362,7 +379,10 @@ GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefEx
     std::u16string name = RequestedName(head);
     if (name.empty())
         return APIERR_BADNAME;
-    if (Int32 existing = FindByName(head.typeID, name)) {
+    Int32 existing = FindByName(head.typeID, name);
+    if (existing == 0)
+        existing = FindNamed(head);
+    if (existing != 0) {
         FillHeader(head, *SlotsOf(head.typeID)[existing - 1]);
         return APIERR_ATTREXIST;
     }
@@ -371,7 +391,8 @@ GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefEx
         return e;
     stored.record = Stripped(*attribute);
     stored.name = name;
-    stored.name8 = Utf8(name);
+    stored.name8 = head.uniNamePtr != nullptr && !head.uniNamePtr->IsEmpty() ? Utf8(name)
+                                                                             : FieldName8(head);
     TakeTexts(*attribute, stored);
     Int32 index = Append(std::move(stored));
     const StoredAttribute& added = *SlotsOf(head.typeID)[index - 1];
@@ -391,7 +412,7 @@ GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefEx
     std::u16string name = RequestedName(head);
     Int32 index = head.index;
     if (index <= 0) {
-        index = FindByName(head.typeID, name);
+        index = FindNamed(head);
         if (index == 0)
             return APIERR_BADNAME;
     }
