@@ -1,0 +1,461 @@
+#include "model/PelmoImport.hpp"
+
+#include "APIBase.hpp"
+#include "lumvex/Converters.hpp"
+#include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
+#include "lumvex/core/Platform.hpp"
+#include "model/VariationName.hpp"
+
+#include <cstring>
+#include <locale>
+#include <stdexcept>
+
+namespace pelmo {
+
+namespace {
+
+using lumvex::importers::detail::SelectNodeSafe;
+
+// Localised strings of the catalogue's messages and the name separator.
+const short CatalogueErrorsResId = 23000;
+const short MissingProductIndex = 6;
+const short MissingColorIndex = 7;
+const short MissingGlossIndex = 8;
+const short MissingColorChartIndex = 9;
+const short SeparatorResId = 17779;
+const short SeparatorIndex = 1;
+
+const char* const NewRowMark = "Nyhet"; // a row announced for a later catalogue, skipped
+const char* const ColorIconFile = "color_icon_prototype.png";
+const char* const ReadErrorAlert =
+    "An error has occured while reading the database! See 'Session Report' for further details!";
+
+// The attribute of a query "@name" (a plain attribute name), else an empty attribute with
+// `isPlain` false.
+pugi::xml_attribute _PlainAttribute(const pugi::xml_node& node, const char* query, bool& isPlain) {
+    isPlain = query[0] == '@' && std::strpbrk(query + 1, "/[]()|@:*") == nullptr;
+    return isPlain ? node.attribute(query + 1) : pugi::xml_attribute();
+}
+
+template <typename T> T _Convert(const char* text);
+template <> std::string _Convert<std::string>(const char* text) { return text; }
+template <> std::u16string _Convert<std::u16string>(const char* text) {
+    return lumvex::U(std::string(text));
+}
+
+lumvex::LumvexException _LocalizedError(short index) {
+    return lumvex::LumvexException(
+        lumvex::platform::GetLocalizedString(CatalogueErrorsResId, index));
+}
+
+// One coordinate of "@pos": the standard unsigned conversion (a text without digits raises
+// std::invalid_argument), then the grid's limits.
+unsigned _ReadCoordinate(const std::string& coordinate, const std::string& posText) {
+    unsigned long value = 0;
+    try {
+        value = std::stoul(coordinate, nullptr, 10);
+    } catch (const std::out_of_range&) {
+        value = 0; // too large to read: rejected below
+    }
+    if (value < 1 || value > ColorChart::MaxGridCoordinate)
+        throw lumvex::LumvexException("Invalid color position: " + posText);
+    return static_cast<unsigned>(value);
+}
+
+} // namespace
+
+std::vector<std::string> SplitCatalogueTokens(const std::string& text) {
+    const auto& ctype = std::use_facet<std::ctype<char>>(std::locale::classic());
+    const auto separators = std::ctype_base::space | std::ctype_base::punct;
+    std::vector<std::string> tokens;
+    std::string::size_type i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && ctype.is(separators, text[i]))
+            ++i;
+        const std::string::size_type start = i;
+        while (i < text.size() && !ctype.is(separators, text[i]))
+            ++i;
+        if (i > start)
+            tokens.emplace_back(text, start, i - start);
+    }
+    return tokens;
+}
+
+// PelmoImportContext
+
+template <typename T>
+T PelmoImportContext::ImportOrDefault(const pugi::xml_node& node, const char* query) const {
+    bool isPlain = false;
+    const pugi::xml_attribute attribute = _PlainAttribute(node, query, isPlain);
+    if (isPlain)
+        return attribute ? _Convert<T>(attribute.as_string("")) : T();
+    const pugi::xpath_node result = node.select_node(query);
+    if (!result)
+        return T();
+    return lumvex::importers::ValueImporter<PelmoImportContext, T, pugi::xpath_node,
+                                            PelmoImportCategory>()(*this, result);
+}
+
+template std::string PelmoImportContext::ImportOrDefault<std::string>(const pugi::xml_node&,
+                                                                      const char*) const;
+template std::u16string PelmoImportContext::ImportOrDefault<std::u16string>(const pugi::xml_node&,
+                                                                            const char*) const;
+
+template <typename T>
+T PelmoImportContext::ImportRequired(const pugi::xml_node& node, const char* query) const {
+    bool isPlain = false;
+    const pugi::xml_attribute attribute = _PlainAttribute(node, query, isPlain);
+    if (isPlain && attribute)
+        return _Convert<T>(attribute.as_string(""));
+    // A missing attribute fails here with the framework's message.
+    return lumvex::importers::ValueImporter<PelmoImportContext, T, pugi::xpath_node,
+                                            PelmoImportCategory>()(
+        *this, SelectNodeSafe<T>(node, query));
+}
+
+template std::string PelmoImportContext::ImportRequired<std::string>(const pugi::xml_node&,
+                                                                     const char*) const;
+template std::u16string PelmoImportContext::ImportRequired<std::u16string>(const pugi::xml_node&,
+                                                                           const char*) const;
+
+Paint_Type PelmoImportContext::ImportPaintType(const pugi::xml_node& node,
+                                               const char* query) const {
+    std::string text = ImportOrDefault<std::string>(node, query);
+    std::use_facet<std::ctype<char>>(std::locale()).tolower(&text[0], &text[0] + text.size());
+    if (text == "interior")
+        return Paint_Type::Interior;
+    if (text == "exterior")
+        return Paint_Type::Exterior;
+    return Paint_Type::InteriorExterior;
+}
+
+template <typename T>
+void PelmoImportContext::RegisterReferable(const std::shared_ptr<T>& element,
+                                           const std::u16string& key) {
+    if (!element || key.empty() || Lookup<T>(key))
+        return;
+    std::shared_ptr<T> stored = element;
+    _StoreIfNotNull<ObjectImporterTraits<T>>(stored, key);
+}
+
+template void PelmoImportContext::RegisterReferable(const std::shared_ptr<ColorChart>&,
+                                                    const std::u16string&);
+template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Color>&,
+                                                    const std::u16string&);
+template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Gloss>&,
+                                                    const std::u16string&);
+template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Product>&,
+                                                    const std::u16string&);
+
+// A reference names an id: it resolves to the element that the catalogue lists under that id
+// (the first one not excluded), and to the first one registered when every element of that id
+// is excluded.
+template <>
+std::shared_ptr<ColorChart> PelmoImportContext::_Resolve<ColorChart>(const std::u16string& key) const {
+    auto registered = Lookup<ColorChart>(key);
+    return registered && productDB->ContainsColorChart(key) ? productDB->FindColorChart(key)
+                                                            : registered;
+}
+template <>
+std::shared_ptr<Color> PelmoImportContext::_Resolve<Color>(const std::u16string& key) const {
+    auto registered = Lookup<Color>(key);
+    return registered && productDB->ContainsColor(key) ? productDB->FindColor(key) : registered;
+}
+template <>
+std::shared_ptr<Product> PelmoImportContext::_Resolve<Product>(const std::u16string& key) const {
+    auto registered = Lookup<Product>(key);
+    return registered && productDB->ContainsProduct(key) ? productDB->FindProduct(key)
+                                                         : registered;
+}
+template <>
+std::shared_ptr<Gloss> PelmoImportContext::_Resolve<Gloss>(const std::u16string& key) const {
+    auto registered = Lookup<Gloss>(key);
+    return registered && productDB->ContainsShininess(key) ? productDB->FindShininess(key)
+                                                           : registered;
+}
+
+const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
+    auto found = luminanceTexts.find(&color);
+    if (found == luminanceTexts.end())
+        found = luminanceTexts
+                    .emplace(&color, lumvex::converters::TransitiveConverter<
+                                         double, std::string, std::u16string>()(
+                                         color.luminance, std::locale::classic()))
+                    .first;
+    return found->second;
+}
+
+const std::u16string& PelmoImportContext::Separator() {
+    if (!separatorRead) {
+        separator = lumvex::platform::GetLocalizedUString(SeparatorResId, SeparatorIndex);
+        separatorRead = true;
+    }
+    return separator;
+}
+
+PelmoImportContext::VariationRow PelmoImportContext::ReadVariationRow(const pugi::xml_node& node) {
+    VariationRow row;
+    row.key = ImportOrDefault<std::u16string>(node, "@id");
+    for (std::string& token : SplitCatalogueTokens(ImportOrDefault<std::string>(node, "@exclude")))
+        row.exclude.insert(std::move(token));
+    row.baser = ImportRequired<std::u16string>(node, "@baser");
+
+    row.glossText = ImportRequired<std::u16string>(node, "@glansgrader");
+    row.gloss = _Resolve<Gloss>(row.glossText);
+    if (!row.gloss)
+        throw _LocalizedError(MissingGlossIndex);
+
+    // Column before the first ".", row after it; without a "." the text is both.
+    row.posText = ImportRequired<std::string>(node, "@pos");
+    const std::string::size_type dot = row.posText.find('.');
+    const std::string x = dot == std::string::npos ? row.posText : row.posText.substr(0, dot);
+    const std::string y = dot == std::string::npos ? row.posText : row.posText.substr(dot + 1);
+    row.column = _ReadCoordinate(x, row.posText);
+    row.row = _ReadCoordinate(y, row.posText);
+
+    const std::u16string colorKey = ImportRequired<std::u16string>(node, "@std.nr");
+    row.productText = ImportRequired<std::u16string>(node, "@produkter");
+    const std::u16string chartKey = ImportRequired<std::u16string>(node, "@colorchart");
+    row.color = _Resolve<Color>(colorKey);
+    row.product = _Resolve<Product>(row.productText);
+    row.chart = _Resolve<ColorChart>(chartKey);
+    if (!row.product)
+        throw _LocalizedError(MissingProductIndex);
+    if (!row.color)
+        throw _LocalizedError(MissingColorIndex);
+    return row;
+}
+
+void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color) {
+    if (!row.chart->ContainsColor(color->id) && !row.chart->FitsGrid(row.row, row.column))
+        throw lumvex::LumvexException("Invalid color position: " + row.posText +
+                                      " (the grid of color chart " + row.chart->IdStr() +
+                                      " would exceed " +
+                                      std::to_string(ColorChart::MaxGridSlots) + " slots)");
+    row.chart->AddColor(color, row.row, row.column);
+}
+
+void PelmoImportContext::BuildVariation(const VariationRow& row,
+                                        std::shared_ptr<ProductVariation>& out,
+                                        std::u16string& key) {
+    out = std::make_shared<ProductVariation>();
+    ProductVariation& variation = *out;
+    key = row.key;
+    variation.id = row.key;
+    variation.exclude = row.exclude;
+    variation.baser = row.baser;
+    variation.gloss = row.gloss;
+
+    if (row.color->IsExcluded()) {
+        // The position shows a placeholder (one per chart at most).
+        variation.excluded = true;
+        _PlaceColor(row, ColorChart::DummyColor());
+        return;
+    }
+    if (row.product->IsExcluded() || row.gloss->IsExcluded()) {
+        variation.excluded = true;
+        return;
+    }
+
+    row.color->glosses.insert(row.gloss);
+    _PlaceColor(row, row.color);
+    variation.Init(currentTexture, row.chart, row.color, row.product);
+    variation.name = utils::ComposeVariationName(
+        currentTexture->id, row.color->id, row.color->name, row.color->ncs,
+        LuminanceText(*row.color), row.glossText, row.productText, row.product->name, Separator());
+    variation.id = variation.name;
+    key = variation.name;
+}
+
+void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
+    const auto chart = _Resolve<ColorChart>(ImportRequired<std::u16string>(node, "@colorchart"));
+    if (!chart)
+        throw _LocalizedError(MissingColorChartIndex);
+    if (chart->IsExcluded() || chart->textures.empty())
+        return;
+
+    const VariationRow row = ReadVariationRow(node);
+    for (const auto& texture : chart->textures) {
+        currentTexture = texture;
+        std::shared_ptr<ProductVariation> variation;
+        std::u16string key;
+        BuildVariation(row, variation, key);
+        // Variations are not registered: no rule refers to one.
+        productDB->AddVariation(variation);
+    }
+}
+
+} // namespace pelmo
+
+namespace lumvex {
+namespace importers {
+
+using pelmo::PelmoImportCategory;
+using pelmo::PelmoImportContext;
+
+namespace {
+
+template <typename T> using Importer =
+    ObjectImporter<PelmoImportContext, T, pugi::xml_node, PelmoImportCategory>;
+
+// Makes a T and reads the attributes common to all elements into it.
+template <typename T>
+void _ImportBase(PelmoImportContext& context, const pugi::xml_node& node, std::shared_ptr<T>& out,
+                 std::u16string& key) {
+    out = std::make_shared<T>();
+    std::shared_ptr<pelmo::ProductDBElement> element = out;
+    Importer<pelmo::ProductDBElement>()(context, node, element, key);
+}
+
+// Imports every element of a section query "Section/Element" in document order.
+template <typename F>
+void _ForEachElement(const pugi::xml_node& root, const char* section, const char* element,
+                     F&& importOne) {
+    for (const pugi::xml_node& group : root.children(section))
+        for (const pugi::xml_node& node : group.children(element))
+            importOne(node);
+}
+
+} // namespace
+
+void Importer<pelmo::ProductDBElement>::operator()(PelmoImportContext& context,
+                                                   const pugi::xml_node& node,
+                                                   std::shared_ptr<pelmo::ProductDBElement>& out,
+                                                   std::u16string& key) const {
+    if (!out)
+        out = std::make_shared<pelmo::ProductDBElement>();
+    key = context.ImportOrDefault<std::u16string>(node, "@id");
+    out->id = key;
+    for (std::string& token :
+         pelmo::SplitCatalogueTokens(context.ImportOrDefault<std::string>(node, "@exclude")))
+        out->exclude.insert(std::move(token));
+    // Elements are not registered under the common base: no rule refers to them that way.
+}
+
+void Importer<pelmo::Texture>::operator()(PelmoImportContext& context, const pugi::xml_node& node,
+                                          std::shared_ptr<pelmo::Texture>& out,
+                                          std::u16string& key) const {
+    _ImportBase(context, node, out, key);
+    out->gsm = context.ImportOrDefault<std::string>(node, "@gsm");
+    out->name = context.ImportOrDefault<std::u16string>(node, "@en");
+}
+
+void Importer<pelmo::ColorChart>::operator()(PelmoImportContext& context,
+                                             const pugi::xml_node& node,
+                                             std::shared_ptr<pelmo::ColorChart>& out,
+                                             std::u16string& key) const {
+    _ImportBase(context, node, out, key);
+    out->name = context.ImportRequired<std::u16string>(node, "@en");
+    out->type = context.ImportPaintType(node, "@type");
+    // Textures come from the catalogue: an excluded texture is an unknown one.
+    for (const std::string& token :
+         pelmo::SplitCatalogueTokens(context.ImportRequired<std::string>(node, "@texture")))
+        out->textures.insert(context.productDB->FindTexture(U(token)));
+}
+
+void Importer<pelmo::Color>::operator()(PelmoImportContext& context, const pugi::xml_node& node,
+                                        std::shared_ptr<pelmo::Color>& out,
+                                        std::u16string& key) const {
+    _ImportBase(context, node, out, key);
+    const auto channel = [&](const char* query) {
+        return converters::RawConverter<unsigned short>()(
+                   context.ImportRequired<std::string>(node, query).c_str(),
+                   std::locale::classic()) /
+               255.0;
+    };
+    out->r = channel("@r");
+    out->g = channel("@g");
+    out->b = channel("@b");
+    out->ncs = context.ImportRequired<std::u16string>(node, "@ncs");
+    out->luminance = converters::RawConverter<double>()(
+        context.ImportRequired<std::string>(node, "@luminance").c_str(), std::locale::classic());
+    out->icon = pelmo::ColorIconFile;
+    out->name = context.productDB->GetLocalizedUString(out->id);
+}
+
+void Importer<pelmo::Gloss>::operator()(PelmoImportContext& context, const pugi::xml_node& node,
+                                        std::shared_ptr<pelmo::Gloss>& out,
+                                        std::u16string& key) const {
+    _ImportBase(context, node, out, key);
+    out->value = pelmo::Gloss::UnsetValue;
+    out->name = context.ImportRequired<std::u16string>(node, "@en");
+    out->InitNumericalValue();
+}
+
+void Importer<pelmo::Product>::operator()(PelmoImportContext& context, const pugi::xml_node& node,
+                                          std::shared_ptr<pelmo::Product>& out,
+                                          std::u16string& key) const {
+    _ImportBase(context, node, out, key);
+    out->icon = context.ImportOrDefault<std::string>(node, "@icon");
+    out->name = context.productDB->GetLocalizedUString(out->id);
+}
+
+void Importer<pelmo::ProductVariation>::operator()(PelmoImportContext& context,
+                                                   const pugi::xml_node& node,
+                                                   std::shared_ptr<pelmo::ProductVariation>& out,
+                                                   std::u16string& key) const {
+    context.BuildVariation(context.ReadVariationRow(node), out, key);
+}
+
+pelmo::ProductDB
+ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportCategory, void,
+              void, void>::operator()(PelmoImportContext& context,
+                                      const pugi::xml_node& root) const {
+    pelmo::ProductDB db;
+    context.productDB = &db;
+    try {
+        _ForEachElement(root, "Localization", "Localization", [&](const pugi::xml_node& node) {
+            const std::u16string id = context.ImportRequired<std::u16string>(node, "@id");
+            db.AddLocalizedString(id, context.ImportRequired<std::u16string>(node, "@en"));
+        });
+        _ForEachElement(root, "Textures", "Texture", [&](const pugi::xml_node& node) {
+            std::shared_ptr<pelmo::Texture> texture;
+            std::u16string key;
+            Importer<pelmo::Texture>()(context, node, texture, key);
+            db.AddTexture(texture);
+        });
+        _ForEachElement(root, "ColorCharts", "ColorChart", [&](const pugi::xml_node& node) {
+            std::shared_ptr<pelmo::ColorChart> chart;
+            std::u16string key;
+            Importer<pelmo::ColorChart>()(context, node, chart, key);
+            context.RegisterReferable(chart, key);
+            db.AddColorChart(chart);
+        });
+        _ForEachElement(root, "Colors", "Color", [&](const pugi::xml_node& node) {
+            std::shared_ptr<pelmo::Color> color;
+            std::u16string key;
+            Importer<pelmo::Color>()(context, node, color, key);
+            context.RegisterReferable(color, key);
+            db.AddColor(color);
+        });
+        _ForEachElement(root, "Glosses", "Gloss", [&](const pugi::xml_node& node) {
+            std::shared_ptr<pelmo::Gloss> gloss;
+            std::u16string key;
+            Importer<pelmo::Gloss>()(context, node, gloss, key);
+            context.RegisterReferable(gloss, key);
+            db.AddShininess(gloss);
+        });
+        _ForEachElement(root, "Products", "Product", [&](const pugi::xml_node& node) {
+            std::shared_ptr<pelmo::Product> product;
+            std::u16string key;
+            Importer<pelmo::Product>()(context, node, product, key);
+            context.RegisterReferable(product, key);
+            db.AddProduct(product);
+        });
+        _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
+            if (context.ImportRequired<std::string>(node, "@pos") != pelmo::NewRowMark)
+                context.ImportVariations(node);
+        });
+        db.loaded = true;
+    } catch (const std::runtime_error& e) {
+        // The text is an argument, never the format: a '%' in it stays as it is.
+        ACAPI_WriteReport("%s", false, std::string(e.what()));
+        ACAPI_WriteReport("%s", true, pelmo::ReadErrorAlert);
+    }
+    context.productDB = nullptr;
+    return db;
+}
+
+} // namespace importers
+} // namespace lumvex

@@ -1,0 +1,133 @@
+// PelmoImport.hpp: the rules that turn the catalogue file ("pelmo_product_db.xml") into a
+// ProductDB, as importers of the XML import framework.
+//
+// The file's document element is Root; its sections are read in a fixed order whatever their
+// order in the file: Localization/Localization, Textures/Texture, ColorCharts/ColorChart,
+// Colors/Color, Glosses/Gloss, Products/Product, Variations/ProductVariation. Each variation
+// row expands to one variation per texture of its chart.
+#pragma once
+
+#include "lumvex/XmlImport.hpp"
+#include "model/ProductDB.hpp"
+#include "model/ProductDBElements.hpp"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pelmo {
+
+struct PelmoImportCategory {};
+
+class PelmoImportContext : public lumvex::ImportContext<PelmoImportContext, ProductDBElement,
+                                                        std::u16string, PelmoImportCategory> {
+public:
+    ProductDB* productDB = nullptr; // the catalogue being filled, not owned
+    std::shared_ptr<Texture> currentTexture; // texture of the variation being imported
+
+    // The optional value of `query` (an attribute "@name" or an XPath query); the empty text
+    // when it selects nothing. Instances: std::u16string (throws the UTF-8 conversion's
+    // exception for invalid UTF-8) and std::string (the bytes as they are).
+    template <typename T> T ImportOrDefault(const pugi::xml_node& node, const char* query) const;
+
+    // Interior (1) or exterior (2) by the lower-cased text of `query`, anything else 3.
+    Paint_Type ImportPaintType(const pugi::xml_node& node, const char* query) const;
+
+    // Expands one ProductVariation row into the catalogue.
+    void ImportVariations(const pugi::xml_node& node);
+
+    // Registers an element that a variation row may refer to. The first element registered
+    // under an id stays: a later one of the same id does not replace it.
+    template <typename T> void RegisterReferable(const std::shared_ptr<T>& element,
+                                                 const std::u16string& key);
+
+    // The required text of `query` ("@name"); throws lumvex::importers::PugiXmlImportException
+    // when it is missing.
+    template <typename T> T ImportRequired(const pugi::xml_node& node, const char* query) const;
+
+    // The attributes of a variation row, read and resolved once for all the textures of its
+    // chart.
+    struct VariationRow {
+        std::u16string key; // "@id"
+        std::set<std::string> exclude;
+        std::u16string baser;
+        std::u16string glossText;   // "@glansgrader"
+        std::u16string productText; // "@produkter"
+        std::string posText;
+        unsigned row = 0, column = 0;
+        std::shared_ptr<Gloss> gloss;
+        std::shared_ptr<Color> color;
+        std::shared_ptr<Product> product;
+        std::shared_ptr<ColorChart> chart;
+    };
+    // Reads a row in the order its errors are reported: the gloss, the position, then the
+    // product and the colour.
+    VariationRow ReadVariationRow(const pugi::xml_node& node);
+    // Makes the variation of a row for the current texture.
+    void BuildVariation(const VariationRow& row, std::shared_ptr<ProductVariation>& out,
+                        std::u16string& key);
+
+    // Luminance of a colour as it stands in variation names, formatted once per colour.
+    const std::u16string& LuminanceText(const Color& color);
+    // The separator of name parts, read once per import.
+    const std::u16string& Separator();
+
+private:
+    template <typename T> std::shared_ptr<T> _Resolve(const std::u16string& key) const;
+    // Places a colour at the row's position, naming the position text when the grid would
+    // exceed its limit.
+    void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
+
+    std::unordered_map<const Color*, std::u16string> luminanceTexts;
+    std::u16string separator;
+    bool separatorRead = false;
+};
+
+// Tokens of an exclusion or texture list: the longest runs of characters that are neither
+// white space nor punctuation in the classic classification.
+std::vector<std::string> SplitCatalogueTokens(const std::string& text);
+
+} // namespace pelmo
+
+namespace lumvex {
+namespace importers {
+
+// Root importer: fills a catalogue from the Root node. A runtime error stops the import; its
+// text goes to the session report, followed by an alert, and the catalogue comes back as far
+// as it was filled with `loaded` false. Logic errors and the UTF-8 conversion's exceptions
+// pass.
+template <>
+struct ValueImporter<pelmo::PelmoImportContext, pelmo::ProductDB, pugi::xml_node,
+                     pelmo::PelmoImportCategory, void, void, void> {
+    pelmo::ProductDB operator()(pelmo::PelmoImportContext& context,
+                                const pugi::xml_node& root) const;
+};
+
+#define PELMO_OBJECT_IMPORTER(Type)                                                             \
+    template <>                                                                                 \
+    struct ObjectImporter<pelmo::PelmoImportContext, Type, pugi::xml_node,                      \
+                          pelmo::PelmoImportCategory, void, void, void> {                       \
+        void operator()(pelmo::PelmoImportContext& context, const pugi::xml_node& node,         \
+                        std::shared_ptr<Type>& out, std::u16string& key) const;                 \
+    }
+
+// The attributes common to all elements ("@id", "@exclude"); fills `out` when it is set,
+// else makes a plain element.
+PELMO_OBJECT_IMPORTER(pelmo::ProductDBElement);
+PELMO_OBJECT_IMPORTER(pelmo::Texture);
+PELMO_OBJECT_IMPORTER(pelmo::ColorChart);
+PELMO_OBJECT_IMPORTER(pelmo::Color);
+PELMO_OBJECT_IMPORTER(pelmo::Gloss);
+PELMO_OBJECT_IMPORTER(pelmo::Product);
+// One variation of a row for the context's current texture; throws for a missing gloss,
+// product or colour, and leaves `excluded` set for an excluded colour, product or gloss.
+PELMO_OBJECT_IMPORTER(pelmo::ProductVariation);
+
+#undef PELMO_OBJECT_IMPORTER
+
+} // namespace importers
+} // namespace lumvex

@@ -1,0 +1,194 @@
+#include "model/ProductDB.hpp"
+
+#include "lumvex/Converters.hpp"
+#include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
+#include "lumvex/core/Platform.hpp"
+#include "model/VariationName.hpp"
+
+#include <boost/container_hash/hash.hpp>
+
+#include <locale>
+
+namespace pelmo {
+
+namespace {
+
+const short SeparatorResId = 17779;
+const short SeparatorIndex = 1;
+
+const std::u16string& _IdOf(const std::shared_ptr<ProductDBElement>& element) {
+    static const std::u16string none;
+    return element ? element->id : none;
+}
+
+} // namespace
+
+ProductDB::ProductDB() { localizedStrings.max_load_factor(1.0f); }
+ProductDB::~ProductDB() = default;
+ProductDB::ProductDB(const ProductDB&) = default;
+ProductDB& ProductDB::operator=(const ProductDB&) = default;
+ProductDB::ProductDB(ProductDB&&) = default;
+ProductDB& ProductDB::operator=(ProductDB&&) = default;
+
+// Element lists
+
+template <typename T>
+void ProductDB::_AddElement(std::vector<std::shared_ptr<T>>& list, IdIndex& index,
+                            const std::shared_ptr<T>& element) {
+    if (element->IsExcluded())
+        return;
+    if (index.emplace(element->id, list.size()).second)
+        list.push_back(element);
+}
+
+template <typename T>
+const std::shared_ptr<T>& ProductDB::_Find(const std::vector<std::shared_ptr<T>>& list,
+                                           const IdIndex& index, const std::u16string& id,
+                                           const char* messagePrefix) {
+    const auto found = index.find(id);
+    if (found == index.end())
+        throw lumvex::LumvexException(messagePrefix + lumvex::S(id));
+    return list[found->second];
+}
+
+void ProductDB::AddColorChart(const std::shared_ptr<ColorChart>& chart) {
+    _AddElement(colorCharts, colorChartIndex, chart);
+}
+void ProductDB::AddColor(const std::shared_ptr<Color>& color) {
+    _AddElement(colors, colorIndex, color);
+}
+void ProductDB::AddShininess(const std::shared_ptr<Gloss>& gloss) {
+    _AddElement(glosses, glossIndex, gloss);
+}
+void ProductDB::AddProduct(const std::shared_ptr<Product>& product) {
+    _AddElement(products, productIndex, product);
+}
+void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
+    _AddElement(textures, textureIndex, texture);
+}
+
+std::size_t ProductDB::VariationHash::operator()(const ProductVariation* v) const {
+    std::size_t seed = 0;
+    boost::hash_combine(seed, _IdOf(v->color));
+    boost::hash_combine(seed, _IdOf(v->product));
+    boost::hash_combine(seed, v->baser);
+    boost::hash_combine(seed, _IdOf(v->texture));
+    boost::hash_combine(seed, v->gloss.get());
+    boost::hash_combine(seed, v->chart.get());
+    return seed;
+}
+
+bool ProductDB::VariationEqual::operator()(const ProductVariation* a,
+                                           const ProductVariation* b) const {
+    return _IdOf(a->color) == _IdOf(b->color) && _IdOf(a->product) == _IdOf(b->product) &&
+           a->baser == b->baser && _IdOf(a->texture) == _IdOf(b->texture) &&
+           a->gloss == b->gloss && a->chart == b->chart;
+}
+
+void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
+    if (variation->excluded)
+        return;
+    if (variationSet.insert(variation.get()).second)
+        variations.push_back(variation);
+}
+
+// Lookups
+
+bool ProductDB::ContainsColorChart(const std::u16string& id) const {
+    return colorChartIndex.count(id) != 0;
+}
+bool ProductDB::ContainsColor(const std::u16string& id) const { return colorIndex.count(id) != 0; }
+bool ProductDB::ContainsTexture(const std::u16string& id) const {
+    return textureIndex.count(id) != 0;
+}
+bool ProductDB::ContainsProduct(const std::u16string& id) const {
+    return productIndex.count(id) != 0;
+}
+bool ProductDB::ContainsShininess(const std::u16string& id) const {
+    return glossIndex.count(id) != 0;
+}
+bool ProductDB::ContainsProductVariation(const std::u16string& name) const {
+    for (const auto& variation : variations)
+        if (variation->name == name)
+            return true;
+    return false;
+}
+
+const std::shared_ptr<ColorChart>& ProductDB::FindColorChart(const std::u16string& id) const {
+    return _Find(colorCharts, colorChartIndex, id, "Invalid color chart code: ");
+}
+const std::shared_ptr<Color>& ProductDB::FindColor(const std::u16string& id) const {
+    return _Find(colors, colorIndex, id, "Invalid color code: ");
+}
+const std::shared_ptr<Product>& ProductDB::FindProduct(const std::u16string& id) const {
+    return _Find(products, productIndex, id, "Invalid product id: ");
+}
+const std::shared_ptr<Texture>& ProductDB::FindTexture(const std::u16string& id) const {
+    return _Find(textures, textureIndex, id, "Invalid texture id: ");
+}
+const std::shared_ptr<Gloss>& ProductDB::FindShininess(const std::u16string& id) const {
+    return _Find(glosses, glossIndex, id, "Invalid shininess name: ");
+}
+
+std::vector<std::shared_ptr<ColorChart>> ProductDB::FilterColorCharts(Paint_Type type) const {
+    std::vector<std::shared_ptr<ColorChart>> result;
+    for (const auto& chart : colorCharts)
+        if (chart->type == type)
+            result.push_back(chart);
+    return result;
+}
+
+std::vector<std::shared_ptr<Product>> ProductDB::FilterProducts(const std::u16string& textureId,
+                                                                const std::u16string& chartId,
+                                                                const std::u16string& colorId,
+                                                                const std::u16string& glossCode) const {
+    std::vector<std::shared_ptr<Product>> result;
+    for (const auto& v : variations) {
+        if (v->chart->id == chartId && v->color->id == colorId &&
+            v->gloss->id.compare(1, std::u16string::npos, glossCode) == 0 &&
+            v->texture->id == textureId)
+            result.push_back(FindProduct(v->product->id));
+    }
+    return result;
+}
+
+const std::shared_ptr<ProductVariation>&
+ProductDB::GetVariation(const std::shared_ptr<Texture>& texture,
+                        const std::shared_ptr<Color>& color,
+                        const std::shared_ptr<Product>& product,
+                        const std::shared_ptr<Gloss>& gloss) const {
+    const std::u16string luminance =
+        lumvex::converters::TransitiveConverter<double, std::string, std::u16string>()(
+            color->luminance, std::locale::classic());
+    const std::u16string separator =
+        lumvex::platform::GetLocalizedUString(SeparatorResId, SeparatorIndex);
+    const std::u16string name =
+        utils::ComposeVariationName(texture->id, color->id, color->name, color->ncs, luminance,
+                                    gloss->id, product->id, product->name, separator);
+    for (const auto& variation : variations)
+        if (variation->name == name)
+            return variation;
+    throw lumvex::LumvexException("Error! The following product variation is invalid: " +
+                                  lumvex::S(name));
+}
+
+// Localised texts
+
+void ProductDB::AddLocalizedString(const std::u16string& key, const std::u16string& text) {
+    const auto inserted = localizedStrings.emplace(key, text);
+    if (!inserted.second)
+        throw lumvex::LumvexException("Error! Duplicate in localized string dictionary (ID: " +
+                                      lumvex::S(key) + ", Value already in dictionary: " +
+                                      lumvex::S(inserted.first->second) + ")!");
+}
+
+const std::u16string& ProductDB::GetLocalizedUString(const std::u16string& key) const {
+    const auto found = localizedStrings.find(key);
+    if (found == localizedStrings.end())
+        throw lumvex::LumvexException("Cannot find the localized string for key: " +
+                                      lumvex::S(key));
+    return found->second;
+}
+
+} // namespace pelmo

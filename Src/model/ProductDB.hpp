@@ -1,0 +1,120 @@
+// ProductDB.hpp: the paint catalogue in memory: element lists in file order, localised texts
+// of the catalogue file, and lookups for the colour manager.
+#pragma once
+
+#include "model/ProductDBElements.hpp"
+
+#include <boost/range/iterator_range.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pelmo {
+
+class ProductDB {
+public:
+    template <typename T>
+    using Range = boost::iterator_range<typename std::vector<std::shared_ptr<T>>::const_iterator>;
+
+    ProductDB();
+    virtual ~ProductDB();
+    ProductDB(const ProductDB&);
+    ProductDB& operator=(const ProductDB&);
+    ProductDB(ProductDB&&);
+    ProductDB& operator=(ProductDB&&);
+
+    // Append unless the element is excluded ("en") or its id is already listed; both silent.
+    void AddColorChart(const std::shared_ptr<ColorChart>& chart);
+    void AddColor(const std::shared_ptr<Color>& color);
+    void AddShininess(const std::shared_ptr<Gloss>& gloss);
+    void AddProduct(const std::shared_ptr<Product>& product);
+    void AddTexture(const std::shared_ptr<Texture>& texture);
+    // Append unless the variation is excluded or an equal one is listed (same colour, product,
+    // texture and base paint by id, same gloss and chart object); both silent.
+    void AddVariation(const std::shared_ptr<ProductVariation>& variation);
+
+    Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
+    Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
+    Range<Gloss> Glosses() const { return {glosses.begin(), glosses.end()}; }
+    Range<Product> Products() const { return {products.begin(), products.end()}; }
+    Range<Texture> Textures() const { return {textures.begin(), textures.end()}; }
+    Range<ProductVariation> Variations() const { return {variations.begin(), variations.end()}; }
+
+    bool ContainsColorChart(const std::u16string& id) const;
+    bool ContainsColor(const std::u16string& id) const;
+    bool ContainsTexture(const std::u16string& id) const;
+    bool ContainsProduct(const std::u16string& id) const;
+    bool ContainsShininess(const std::u16string& id) const;
+    bool ContainsProductVariation(const std::u16string& name) const;
+
+    // The listed element of this id; throw lumvex::LumvexException when there is none.
+    const std::shared_ptr<ColorChart>& FindColorChart(const std::u16string& id) const;
+    const std::shared_ptr<Color>& FindColor(const std::u16string& id) const;
+    const std::shared_ptr<Product>& FindProduct(const std::u16string& id) const;
+    const std::shared_ptr<Texture>& FindTexture(const std::u16string& id) const;
+    const std::shared_ptr<Gloss>& FindShininess(const std::u16string& id) const;
+
+    // Charts of exactly this paint type, in list order.
+    std::vector<std::shared_ptr<ColorChart>> FilterColorCharts(Paint_Type type) const;
+    // The product of every variation of this texture, chart, colour and gloss (glossCode is the
+    // gloss id without its first character), once per matching variation.
+    std::vector<std::shared_ptr<Product>> FilterProducts(const std::u16string& textureId,
+                                                         const std::u16string& chartId,
+                                                         const std::u16string& colorId,
+                                                         const std::u16string& glossCode) const;
+    // The listed variation named after these four elements; throws lumvex::LumvexException
+    // when the catalogue does not sell the combination.
+    const std::shared_ptr<ProductVariation>& GetVariation(const std::shared_ptr<Texture>& texture,
+                                                          const std::shared_ptr<Color>& color,
+                                                          const std::shared_ptr<Product>& product,
+                                                          const std::shared_ptr<Gloss>& gloss) const;
+
+    // Throws lumvex::LumvexException for a key already present and keeps the first text.
+    void AddLocalizedString(const std::u16string& key, const std::u16string& text);
+    // Throws lumvex::LumvexException for a missing key.
+    const std::u16string& GetLocalizedUString(const std::u16string& key) const;
+
+    // True only when the whole catalogue file was imported.
+    bool loaded = false;
+
+private:
+    // Equality of variations for AddVariation, hashed on the same fields.
+    struct VariationHash {
+        std::size_t operator()(const ProductVariation* v) const;
+    };
+    struct VariationEqual {
+        bool operator()(const ProductVariation* a, const ProductVariation* b) const;
+    };
+    using IdIndex = std::unordered_map<std::u16string, std::size_t>;
+
+    template <typename T>
+    static void _AddElement(std::vector<std::shared_ptr<T>>& list, IdIndex& index,
+                            const std::shared_ptr<T>& element);
+    template <typename T>
+    static const std::shared_ptr<T>& _Find(const std::vector<std::shared_ptr<T>>& list,
+                                           const IdIndex& index, const std::u16string& id,
+                                           const char* messagePrefix);
+
+    std::vector<std::shared_ptr<ColorChart>> colorCharts;
+    std::vector<std::shared_ptr<Color>> colors;
+    std::vector<std::shared_ptr<Gloss>> glosses;
+    std::vector<std::shared_ptr<Product>> products;
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<std::shared_ptr<ProductVariation>> variations;
+    std::unordered_map<std::u16string, std::u16string> localizedStrings;
+
+    // Position of each id in its list, for the duplicate checks and the find operations.
+    IdIndex colorChartIndex;
+    IdIndex colorIndex;
+    IdIndex glossIndex;
+    IdIndex productIndex;
+    IdIndex textureIndex;
+    // The listed variations; they are not changed once listed.
+    std::unordered_set<const ProductVariation*, VariationHash, VariationEqual> variationSet;
+};
+
+} // namespace pelmo

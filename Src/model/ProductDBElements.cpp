@@ -1,0 +1,216 @@
+#include "model/ProductDBElements.hpp"
+
+#include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace pelmo {
+
+const char* const ProductDBElement::ExcludeCode = "en";
+std::u16string Texture::NullTextureID = u"no";
+bool Color::useNCS = false;
+
+namespace {
+
+const char* const ColorIconFile = "color_icon_prototype.png";
+
+std::ostream& _PrintName(std::ostream& os, const std::u16string& name) {
+    return os << "(" << lumvex::S(name) << ")";
+}
+
+} // namespace
+
+// ProductDBElement
+
+std::string ProductDBElement::IdStr() const { return lumvex::S(id); }
+
+std::ostream& ProductDBElement::Print(std::ostream& os) const {
+    os << "{" << IdStr() << " ";
+    PrintImpl(os);
+    os << " } ";
+    return os;
+}
+
+void ProductDBElement::PrintImpl(std::ostream& os) const { _PrintName(os, name); }
+
+bool ProductDBElement::IsExcluded() const { return exclude.count(ExcludeCode) != 0; }
+
+// Texture
+
+void Texture::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    if (!gsm.empty())
+        os << "\tGSM file: " << gsm;
+    else
+        os << "\tNo GSM file";
+    os << std::endl;
+}
+
+// Gloss
+
+void Gloss::InitNumericalValue() {
+    static const std::string prefix = "G";
+    // Drops the prefix's length without checking it: X35 reads as 35.
+    const std::string rest = IdStr().substr(prefix.size());
+    const std::string::size_type dash = rest.find('-');
+    const std::string number = dash == std::string::npos ? rest : rest.substr(dash + 1);
+    value = static_cast<std::uint32_t>(std::stoul(number, nullptr, 10));
+}
+
+void Gloss::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    os << "\tValue: " << value << std::endl;
+}
+
+// Color
+
+std::u16string Color::DisplayName() const {
+    if (useNCS)
+        return ncs;
+    if (!id.empty() && !name.empty())
+        return id + u" " + name;
+    return std::u16string();
+}
+
+void Color::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    os << "\tNCS: " << lumvex::S(ncs) << std::endl;
+    os << "\tRGB: (" << r << ", " << g << ", " << b << ")" << std::endl;
+    os << "\tLuminance: " << luminance << std::endl;
+}
+
+// ColorChart
+
+bool ColorChart::FitsGrid(unsigned row, unsigned column) const {
+    const std::uint64_t rows = std::max<std::uint64_t>(grid.size(), row);
+    const std::uint64_t columns =
+        std::max<std::uint64_t>(grid.empty() ? 0 : grid.front().size(), column);
+    return rows * columns <= MaxGridSlots;
+}
+
+void ColorChart::AddColor(const std::shared_ptr<Color>& color, unsigned row, unsigned column) {
+    if (ContainsColor(color->id))
+        return;
+    if (row < 1 || column < 1 || row > MaxGridCoordinate || column > MaxGridCoordinate ||
+        !FitsGrid(row, column))
+        throw lumvex::LumvexException("Invalid color position: row " + std::to_string(row) +
+                                      ", column " + std::to_string(column) + " in color chart " +
+                                      IdStr());
+
+    const std::size_t firstRowLength = grid.empty() ? 0 : grid.front().size();
+    while (grid.size() < row)
+        grid.emplace_back(std::max<std::size_t>(firstRowLength, column));
+    if (grid.front().size() < column)
+        for (auto& slots : grid)
+            slots.resize(column);
+
+    std::shared_ptr<Color>& slot = grid[row - 1][column - 1];
+    if (slot)
+        gridColorIds.erase(slot->id);
+    slot = color;
+    gridColorIds.insert(color->id);
+}
+
+bool ColorChart::ContainsColor(const std::u16string& colorId) const {
+    return gridColorIds.count(colorId) != 0;
+}
+
+std::vector<std::shared_ptr<Color>> ColorChart::GetColorPage(unsigned start, unsigned count) const {
+    static const std::shared_ptr<Color> dummyColor = DummyColor();
+    std::vector<std::shared_ptr<Color>> page;
+    if (grid.empty())
+        return page;
+
+    const std::size_t rowLength = grid.front().size();
+    const std::size_t rightmostStart = (rowLength > count ? rowLength - count : 0) + 1;
+    // A start of 0 reads as the first column.
+    const std::size_t first = std::max<std::size_t>(1, std::min<std::size_t>(start, rightmostStart));
+    page.reserve(grid.size() * count);
+    for (const auto& slots : grid) {
+        for (std::size_t column = first; column < first + count; ++column) {
+            const bool filled = column <= slots.size() && slots[column - 1];
+            page.push_back(filled ? slots[column - 1] : dummyColor);
+        }
+    }
+    return page;
+}
+
+std::shared_ptr<Color> ColorChart::DummyColor() {
+    auto color = std::make_shared<Color>();
+    color->r = color->g = color->b = 1.0;
+    color->luminance = 0.0;
+    color->icon = ColorIconFile;
+    return color;
+}
+
+void ColorChart::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    switch (static_cast<std::uint16_t>(type)) {
+    case 0:
+        os << "\t None_WTF?!";
+        break;
+    case 1:
+        os << "\t interior";
+        break;
+    case 2:
+        os << "\t exterior";
+        break;
+    case 3:
+        os << "\t interior/exterior";
+        break;
+    default:
+        os << "\t WTF?!";
+        break;
+    }
+    os << std::endl;
+}
+
+// Product
+
+void Product::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    os << "\tIcon: " << icon << std::endl;
+}
+
+// ProductVariation
+
+void ProductVariation::Init(const std::shared_ptr<Texture>& texture_,
+                            const std::shared_ptr<ColorChart>& chart_,
+                            const std::shared_ptr<Color>& color_,
+                            const std::shared_ptr<Product>& product_) {
+    if (color || product || chart || texture)
+        throw lumvex::LumvexException("Error! ProductVariation already initialized!");
+    color = color_;
+    product = product_;
+    chart = chart_;
+    texture = texture_;
+}
+
+std::u16string ProductVariation::ComposeMaterialName(std::u16string infix) const {
+    return lumvex::U(std::string("Pelmo")) + infix + name;
+}
+
+void ProductVariation::PrintImpl(std::ostream& os) const {
+    _PrintName(os, name) << std::endl;
+    os << "\tBaser: " << lumvex::S(baser) << std::endl;
+    // Unbound references print as "-" so an unfinished variation can still be printed.
+    os << "\tShininess: " << std::endl;
+    if (gloss)
+        gloss->Print(os);
+    else
+        os << "-";
+    os << "\tColor: " << std::endl;
+    if (color)
+        color->Print(os);
+    else
+        os << "-";
+    os << "\tProduct: " << std::endl;
+    if (product)
+        product->Print(os);
+    else
+        os << "-";
+}
+
+} // namespace pelmo

@@ -1,0 +1,685 @@
+// Import rules of the catalogue file, on small catalogues: expansion per texture, exclusion,
+// positions, names, references, and the errors the import reports or lets pass.
+#include "catalogue/CatalogueImportFixture.hpp"
+
+#include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
+#include "support/HostSetup.hpp"
+
+#include <boost/core/demangle.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+using namespace pelmo;
+using pelmo::testing::CatalogueImport;
+using pelmo::testing::CatalogueSections;
+using pelmo::testing::GridText;
+using pelmo::testing::Ids;
+using pelmo::testing::ImportFile;
+using pelmo::testing::Row;
+
+const char* const Alert =
+    "An error has occured while reading the database! See 'Session Report' for further details!";
+
+std::vector<std::u16string> Names(const ProductDB& db) {
+    std::vector<std::u16string> names;
+    for (const auto& v : db.Variations())
+        names.push_back(v->name);
+    return names;
+}
+
+TEST_F(CatalogueImport, RowExpandsToOneVariationPerTextureInIdOrder) {
+    CatalogueSections s;
+    s.charts = R"(<ColorChart id="C1" en="Classics" texture="05 no 02"/>)";
+    s.variations = Row("1.1", "C1", "1001", "P1", "G10-20", "B");
+    const ProductDB db = Import(s);
+
+    ASSERT_TRUE(db.loaded);
+    EXPECT_EQ(Names(db), (std::vector<std::u16string>{
+                             u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G10-20",
+                             u"P1|T05|1001|White|S 0500-N|Lum88.2|Wall Matt|G10-20",
+                             u"P1|Tno|1001|White|S 0500-N|Lum88.2|Wall Matt|G10-20"}));
+    const auto& chart = db.FindColorChart(u"C1");
+    const auto& color = db.FindColor(u"1001");
+    std::vector<std::u16string> textureIds;
+    for (const auto& v : db.Variations()) {
+        SCOPED_TRACE(lumvex::S(v->name));
+        EXPECT_EQ(v->id, v->name);
+        EXPECT_EQ(v->baser, u"B");
+        EXPECT_EQ(v->chart, chart);
+        EXPECT_EQ(v->color, color);
+        EXPECT_EQ(v->product, db.FindProduct(u"P1"));
+        EXPECT_EQ(v->gloss, db.FindShininess(u"G10-20"));
+        EXPECT_FALSE(v->excluded);
+        textureIds.push_back(v->texture->id);
+    }
+    EXPECT_EQ(textureIds, (std::vector<std::u16string>{u"02", u"05", u"no"}));
+    EXPECT_EQ(db.Variations()[1]->texture, db.FindTexture(u"05"));
+    EXPECT_EQ(Ids(color->glosses), (std::vector<std::u16string>{u"G10-20"}));
+    EXPECT_TRUE(hostsim::ReportLog().empty());
+}
+
+TEST_F(CatalogueImport, ElementsTakeTheirAttributesAndLocalisedNames) {
+    CatalogueSections s;
+    s.textures = R"(<Texture id="no"/><Texture id="02" en="Fine" gsm="Fine02.gsm" exclude="nb"/>)";
+    s.colors = R"(<Color id="1001" ncs="S 0500-N" r="255" g="51" b="0" luminance="88.2"/>)";
+    s.products = R"(<Product id="P1" icon="p1.png"/><Product id="P2"/>)";
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+
+    const auto& bare = db.FindTexture(u"no");
+    EXPECT_EQ(bare->name, u"");
+    EXPECT_EQ(bare->gsm, "");
+    const auto& fine = db.FindTexture(u"02");
+    EXPECT_EQ(fine->name, u"Fine");
+    EXPECT_EQ(fine->gsm, "Fine02.gsm");
+    EXPECT_EQ(fine->exclude, (std::set<std::string>{"nb"}));
+
+    const auto& chart = db.FindColorChart(u"C1");
+    EXPECT_EQ(chart->name, u"Classics");
+    EXPECT_EQ(Ids(chart->textures), (std::vector<std::u16string>{u"02"}));
+    EXPECT_EQ(*chart->textures.begin(), fine);
+
+    const auto& color = db.FindColor(u"1001");
+    EXPECT_EQ(color->name, u"White");
+    EXPECT_EQ(color->ncs, u"S 0500-N");
+    EXPECT_DOUBLE_EQ(color->r, 1.0);
+    EXPECT_DOUBLE_EQ(color->g, 0.2);
+    EXPECT_DOUBLE_EQ(color->b, 0.0);
+    EXPECT_DOUBLE_EQ(color->luminance, 88.2);
+    EXPECT_EQ(color->icon, "color_icon_prototype.png");
+
+    EXPECT_EQ(db.FindProduct(u"P1")->name, u"Wall Matt");
+    EXPECT_EQ(db.FindProduct(u"P1")->icon, "p1.png");
+    EXPECT_EQ(db.FindProduct(u"P2")->icon, "");
+    EXPECT_EQ(db.FindShininess(u"G10-20")->name, u"Silk matt");
+    EXPECT_EQ(db.FindShininess(u"G10-20")->value, 20u);
+    EXPECT_EQ(db.GetLocalizedUString(u"P2"), u"Wall Silk");
+}
+
+TEST_F(CatalogueImport, ChartTypes) {
+    struct Case {
+        const char* attribute;
+        Paint_Type type;
+    };
+    const Case cases[] = {
+        {R"(type="interior")", Paint_Type::Interior},
+        {R"(type="Interior")", Paint_Type::Interior},
+        {R"(type="EXTERIOR")", Paint_Type::Exterior},
+        {R"(type="both")", Paint_Type::InteriorExterior},
+        {R"(type=" interior")", Paint_Type::InteriorExterior},
+        {R"(type="")", Paint_Type::InteriorExterior},
+        {"", Paint_Type::InteriorExterior},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        CatalogueSections s;
+        s.charts = std::string(R"(<ColorChart id="C1" en="Classics" texture="02" )") +
+                   c.attribute + "/>";
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        EXPECT_EQ(db.FindColorChart(u"C1")->type, c.type);
+    }
+}
+
+TEST_F(CatalogueImport, Exclusion) {
+    struct Case {
+        const char* what;
+        CatalogueSections sections;
+        std::vector<std::u16string> variations; // "<colour>|<product>|<gloss>" of each
+        std::u16string grid;                    // of chart C1
+        std::vector<std::u16string> colors, products, charts, glosses;
+    };
+    const std::string rows = Row("1.1", "C1", "1001", "P1") + Row("2.1", "C1", "1002", "P2") +
+                             Row("3.1", "C1", "1003", "P1", "G10-20");
+    const std::vector<std::u16string> allColors{u"1001", u"1002", u"1003"};
+    const std::vector<std::u16string> allProducts{u"P1", u"P2"};
+    const std::vector<std::u16string> allGlosses{u"G5", u"G10-20"};
+
+    CatalogueSections base;
+    base.variations = rows;
+    auto with = [&base](std::string CatalogueSections::*field, const std::string& from,
+                        const std::string& to) {
+        CatalogueSections s = base;
+        const auto at = (s.*field).find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        (s.*field).replace(at, from.size(), to);
+        return s;
+    };
+    const Case cases[] = {
+        {"nothing excluded", base,
+         {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
+         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+        {"excluded colour leaves a placeholder",
+         with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="en")"),
+         {u"1001|P1|G5", u"1003|P1|G10-20"},
+         u"1001,_,1003", {u"1001", u"1003"}, allProducts, {u"C1"}, allGlosses},
+        {"excluded product leaves nothing",
+         with(&CatalogueSections::products, R"(id="P2")", R"(id="P2" exclude="en")"),
+         {u"1001|P1|G5", u"1003|P1|G10-20"},
+         u"1001,.,1003", allColors, {u"P1"}, {u"C1"}, allGlosses},
+        {"excluded gloss leaves nothing",
+         with(&CatalogueSections::glosses, R"(id="G10-20")", R"(id="G10-20" exclude="en")"),
+         {u"1001|P1|G5", u"1002|P2|G5"},
+         u"1001,1002", allColors, allProducts, {u"C1"}, {u"G5"}},
+        {"excluded chart contributes nothing",
+         with(&CatalogueSections::charts, R"(id="C1")", R"(id="C1" exclude="en")"),
+         {}, u"", allColors, allProducts, {}, allGlosses},
+        {"code among others, comma",
+         with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="nb,en")"),
+         {u"1001|P1|G5", u"1003|P1|G10-20"},
+         u"1001,_,1003", {u"1001", u"1003"}, allProducts, {u"C1"}, allGlosses},
+        {"code among others, blanks",
+         with(&CatalogueSections::products, R"(id="P2")", R"(id="P2" exclude=" old  en ")"),
+         {u"1001|P1|G5", u"1003|P1|G10-20"},
+         u"1001,.,1003", allColors, {u"P1"}, {u"C1"}, allGlosses},
+        {"code in capitals does not exclude",
+         with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="EN")"),
+         {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
+         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+        {"code inside a word does not exclude",
+         with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="enx")"),
+         {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
+         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+        {"exclusion codes of a row decide nothing",
+         with(&CatalogueSections::variations, R"(pos="2.1")", R"(pos="2.1" exclude="en")"),
+         {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
+         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        const ProductDB db = Import(c.sections);
+        ASSERT_TRUE(db.loaded);
+        EXPECT_TRUE(hostsim::ReportLog().empty());
+        std::vector<std::u16string> variations;
+        for (const auto& v : db.Variations())
+            variations.push_back(v->color->id + u"|" + v->product->id + u"|" + v->gloss->id);
+        EXPECT_EQ(variations, c.variations);
+        EXPECT_EQ(Ids(db.Colors()), c.colors);
+        EXPECT_EQ(Ids(db.Products()), c.products);
+        EXPECT_EQ(Ids(db.ColorCharts()), c.charts);
+        EXPECT_EQ(Ids(db.Glosses()), c.glosses);
+        if (!c.charts.empty()) {
+            EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), c.grid);
+        }
+    }
+}
+
+TEST_F(CatalogueImport, ExcludedColoursShareOnePlaceholderPerChart) {
+    CatalogueSections s;
+    s.colors = R"(<Color id="1001" ncs="a" r="1" g="1" b="1" luminance="1" exclude="en"/>
+        <Color id="1002" ncs="b" r="1" g="1" b="1" luminance="1" exclude="en"/>
+        <Color id="1003" ncs="c" r="1" g="1" b="1" luminance="1"/>)";
+    s.variations = Row("2.1", "C1", "1001") + Row("4.3", "C1", "1002") + Row("1.1", "C1", "1003");
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+    // The second placeholder is not placed and does not grow the grid.
+    EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), u"1003,_");
+    EXPECT_EQ(Names(db), (std::vector<std::u16string>{u"P1|T02|1003|Sage|c|Lum1|Wall Matt|G5"}));
+}
+
+TEST_F(CatalogueImport, PositionForms) {
+    struct Case {
+        const char* pos;
+        std::u16string grid;
+    };
+    const Case cases[] = {
+        {"3.7", u".,.,./.,.,./.,.,./.,.,./.,.,./.,.,./.,.,1001"},  // column 3, row 7
+        {"2", u".,./.,1001"},                                    // both coordinates
+        {" 2.1", u".,1001"},                                      // leading blank
+        {"2. 1", u".,1001"},
+        {"+2.1", u".,1001"},                                      // sign accepted
+        {"2.1.9", u".,1001"},                                     // reading stops at "."
+        {"2a.1b", u".,1001"},
+        {"10000.1", u""},                                          // checked below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        CatalogueSections s;
+        s.variations = Row(c.pos, "C1", "1001");
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        ASSERT_EQ(db.Variations().size(), 1u);
+        const auto& chart = *db.FindColorChart(u"C1");
+        if (!c.grid.empty()) {
+            EXPECT_EQ(GridText(chart), c.grid);
+        } else {
+            ASSERT_EQ(chart.grid.size(), 1u);
+            ASSERT_EQ(chart.grid[0].size(), 10000u);
+            EXPECT_EQ(chart.grid[0][9999]->id, u"1001");
+        }
+    }
+}
+
+TEST_F(CatalogueImport, ColourKeepsItsFirstPositionAndPagesShowTheGrid) {
+    CatalogueSections s;
+    s.variations = Row("1.1", "C1", "1001") + Row("3.2", "C1", "1001", "P2") +
+                   Row("2.1", "C1", "1002") + Row("1.2", "C1", "1003", "P1", "G10-20") +
+                   Row("2.1", "C1", "1003", "P2"); // its second row does not move it
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+    const auto& chart = *db.FindColorChart(u"C1");
+    EXPECT_EQ(GridText(chart), u"1001,1002/1003,.");
+    EXPECT_EQ(db.Variations().size(), 5u);
+    EXPECT_EQ(Ids(db.FindColor(u"1003")->glosses), (std::vector<std::u16string>{u"G10-20", u"G5"}));
+
+    struct Case {
+        unsigned start, count;
+        std::vector<std::u16string> page;
+    };
+    const Case cases[] = {
+        {1, 1, {u"1001", u"1003"}},
+        {2, 1, {u"1002", u""}},
+        {2, 2, {u"1001", u"1002", u"1003", u""}},
+        {1, 3, {u"1001", u"1002", u"", u"1003", u"", u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + "/" + std::to_string(c.count));
+        EXPECT_EQ(Ids(chart.GetColorPage(c.start, c.count)), c.page);
+    }
+}
+
+TEST_F(CatalogueImport, LuminanceInNames) {
+    struct Case {
+        const char* luminance;
+        const char16_t* part;
+    };
+    const Case cases[] = {
+        {"88.2", u"Lum88.2"},     {"100", u"Lum100"},         {"70.25", u"Lum70.25"},
+        {"0", u"Lum0"},           {"12.3456789", u"Lum12.3457"}, {"1000000", u"Lum1e+06"},
+        {"0.00001", u"Lum1e-05"}, {"1e3", u"Lum1000"},        {"0,85", u"Lum0"},
+        {"", u"Lum0"},            {"  45.50", u"Lum45.5"},    {"abc", u"Lum0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.luminance);
+        CatalogueSections s;
+        s.colors = std::string(R"(<Color id="1001" ncs="S 0500-N" r="1" g="1" b="1" luminance=")") +
+                   c.luminance + "\"/>";
+        s.variations = Row("1.1", "C1", "1001");
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        ASSERT_EQ(db.Variations().size(), 1u);
+        EXPECT_EQ(db.Variations().front()->name,
+                  u"P1|T02|1001|White|S 0500-N|" + std::u16string(c.part) + u"|Wall Matt|G5");
+        // The store composes the same name for the same elements.
+        EXPECT_EQ(db.GetVariation(db.FindTexture(u"02"), db.FindColor(u"1001"),
+                                  db.FindProduct(u"P1"), db.FindShininess(u"G5")),
+                  db.Variations().front());
+    }
+}
+
+TEST_F(CatalogueImport, GlossNumbers) {
+    struct Case {
+        const char* id;
+        std::uint32_t value;
+    };
+    const Case cases[] = {{"G5", 5}, {"G10-20", 20}, {"X35", 35}, {"G-5", 5}, {"G 7", 7},
+                          {"G20a", 20}, {"G0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CatalogueSections s;
+        s.glosses = std::string(R"(<Gloss id=")") + c.id + R"(" en="Any"/>)";
+        s.variations = Row("1.1", "C1", "1001", "P1", c.id);
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        EXPECT_EQ(db.Glosses().front()->value, c.value);
+        ASSERT_EQ(db.Variations().size(), 1u);
+        // The name ends with the gloss id as written.
+        EXPECT_EQ(db.Variations().front()->name,
+                  u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|" + lumvex::U(std::string(c.id)));
+    }
+}
+
+TEST_F(CatalogueImport, SkippedRowsAndEmptyParts) {
+    CatalogueSections s;
+    s.charts = R"(<ColorChart id="C1" en="Classics" texture="02"/>
+        <ColorChart id="C2" en="Bare" texture=""/>)";
+    s.variations = Row("Nyhet", "C9", "9999", "P9", "G99") + // announced row, unknown references
+                   Row("1.1", "C2", "9999", "P9", "G99") +   // chart without textures
+                   Row("1.1", "C1", "1001") + Row("1.1", "C1", "1001"); // equal rows
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+    EXPECT_EQ(Names(db), (std::vector<std::u16string>{u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G5"}));
+    EXPECT_TRUE(db.FindColorChart(u"C2")->grid.empty());
+    EXPECT_TRUE(hostsim::ReportLog().empty());
+}
+
+TEST_F(CatalogueImport, FileWithoutVariationsLoads) {
+    CatalogueSections s;
+    std::string xml = s.Xml();
+    xml.replace(xml.find("<Variations>"), std::string("<Variations></Variations>").size(), "");
+    const ProductDB db = Import(xml);
+    EXPECT_TRUE(db.loaded);
+    EXPECT_TRUE(db.Variations().empty());
+    EXPECT_EQ(db.Colors().size(), 3u);
+}
+
+TEST_F(CatalogueImport, SectionsAreReadInTheirOwnOrderAndMayRepeat) {
+    // Variations first, colours in two sections, localised texts last.
+    const std::string xml = R"(<Root>
+        <Variations><ProductVariation pos="1.1" colorchart="C1" baser="A" glansgrader="G5"
+            std.nr="1002" produkter="P1"/></Variations>
+        <Colors><Color id="1001" ncs="a" r="1" g="1" b="1" luminance="1"/></Colors>
+        <Products><Product id="P1"/></Products>
+        <Glosses><Gloss id="G5" en="Matt"/></Glosses>
+        <ColorCharts><ColorChart id="C1" en="C" texture="02"/></ColorCharts>
+        <Colors><Color id="1002" ncs="b" r="1" g="1" b="1" luminance="2"/></Colors>
+        <Textures><Texture id="02"/></Textures>
+        <Localization><Localization id="1001" en="White"/><Localization id="P1" en="Wall"/>
+        </Localization>
+        <Localization><Localization id="1002" en="Linen"/></Localization>
+        </Root>)";
+    const ProductDB db = Import(xml);
+    ASSERT_TRUE(db.loaded);
+    EXPECT_EQ(Ids(db.Colors()), (std::vector<std::u16string>{u"1001", u"1002"}));
+    EXPECT_EQ(Names(db), (std::vector<std::u16string>{u"P1|T02|1002|Linen|b|Lum2|Wall|G5"}));
+}
+
+TEST_F(CatalogueImport, RepeatedIdsResolveToTheListedElement) {
+    struct Case {
+        const char* what;
+        const char* colors;
+        std::u16string listed;  // NCS code of the listed colour 1001, empty when none
+        std::u16string variant; // NCS code in the variation's name, empty when none
+        std::u16string grid;
+    };
+    const Case cases[] = {
+        {"first of two", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1"/>
+             <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2"/>)",
+         u"first", u"first", u"1001"},
+        {"first excluded", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
+             <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2"/>)",
+         u"second", u"second", u"1001"},
+        {"both excluded", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
+             <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2" exclude="en"/>)",
+         u"", u"", u"_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueSections s;
+        s.colors = c.colors;
+        s.variations = Row("1.1", "C1", "1001");
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        if (c.listed.empty()) {
+            EXPECT_FALSE(db.ContainsColor(u"1001"));
+            EXPECT_TRUE(db.Variations().empty());
+        } else {
+            EXPECT_EQ(db.FindColor(u"1001")->ncs, c.listed);
+            ASSERT_EQ(db.Variations().size(), 1u);
+            EXPECT_EQ(db.Variations().front()->color, db.FindColor(u"1001"));
+            EXPECT_EQ(db.Variations().front()->color->ncs, c.variant);
+        }
+        EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), c.grid);
+    }
+}
+
+TEST_F(CatalogueImport, RepeatedChartProductAndGlossIdsResolveToTheListedElement) {
+    CatalogueSections s;
+    s.charts = R"(<ColorChart id="C1" en="Old" texture="no" exclude="en"/>
+        <ColorChart id="C1" en="Current" texture="02"/>
+        <ColorChart id="C1" en="Later" texture="05"/>)";
+    s.products = R"(<Product id="P1" icon="old.png" exclude="en"/><Product id="P1" icon="p1.png"/>
+        <Product id="P1" icon="later.png"/>)";
+    s.glosses = R"(<Gloss id="G5" en="Old" exclude="en"/><Gloss id="G5" en="Matt"/>
+        <Gloss id="G5" en="Later"/>)";
+    s.variations = Row("1.1", "C1", "1001");
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+    ASSERT_EQ(db.Variations().size(), 1u);
+    const auto& v = db.Variations().front();
+    EXPECT_EQ(v->chart->name, u"Current");
+    EXPECT_EQ(v->chart, db.FindColorChart(u"C1"));
+    EXPECT_EQ(v->texture->id, u"02");
+    EXPECT_EQ(v->product->icon, "p1.png");
+    EXPECT_EQ(v->gloss->name, u"Matt");
+    EXPECT_EQ(db.ColorCharts().size(), 1u);
+}
+
+// Errors the import reports: two session-report entries, the catalogue left unloaded.
+TEST_F(CatalogueImport, ReportedErrors) {
+    const std::string u16Name = boost::core::demangle(typeid(std::u16string).name());
+    const std::string u8Name = boost::core::demangle(typeid(std::string).name());
+    struct Case {
+        const char* what;
+        std::string CatalogueSections::*field;
+        std::string text; // replaces the field, or is appended to the variations
+        std::string message;
+        std::size_t variationsBefore; // listed when the error struck
+    };
+    const std::string ok = Row("1.1", "C1", "1001");
+    const Case cases[] = {
+        {"duplicate localised text", &CatalogueSections::localization,
+         R"(<Localization id="1001" en="White"/><Localization id="1001" en="Snow"/>)",
+         "Error! Duplicate in localized string dictionary (ID: 1001, Value already in "
+         "dictionary: White)!", 0},
+        {"missing gloss name", &CatalogueSections::glosses, R"(<Gloss id="G5"/>)",
+         "Xml ImportError: No  result for query: @en(looking for " + u16Name + ")", 0},
+        {"missing colour channel", &CatalogueSections::colors,
+         R"(<Color id="1001" ncs="x" r="1" b="1" luminance="1"/>)",
+         "Xml ImportError: No  result for query: @g(looking for " + u8Name + ")", 0},
+        {"missing chart textures", &CatalogueSections::charts, R"(<ColorChart id="C1" en="C"/>)",
+         "Xml ImportError: No  result for query: @texture(looking for " + u8Name + ")", 0},
+        {"chart lists an unknown texture", &CatalogueSections::charts,
+         R"(<ColorChart id="C1" en="C" texture="02 07"/>)", "Invalid texture id: 07", 0},
+        {"chart lists an excluded texture", &CatalogueSections::textures,
+         R"(<Texture id="02" exclude="en"/>)", "Invalid texture id: 02", 0},
+        {"percent sign in the text", &CatalogueSections::colors,
+         R"(<Color id="10%s%d" ncs="x" r="1" g="1" b="1" luminance="1"/>)",
+         "Cannot find the localized string for key: 10%s%d", 0},
+        {"colour without localised name", &CatalogueSections::colors,
+         R"(<Color id="1009" ncs="x" r="1" g="1" b="1" luminance="1"/>)",
+         "Cannot find the localized string for key: 1009", 0},
+        {"product without localised name", &CatalogueSections::products, R"(<Product id="P7"/>)",
+         "Cannot find the localized string for key: P7", 0},
+        {"unknown chart", &CatalogueSections::variations, ok + Row("1.2", "C9", "1002"),
+         ResourceString(23000, 9), 1},
+        {"unknown gloss", &CatalogueSections::variations, ok + Row("1.2", "C1", "1002", "P1", "G9"),
+         ResourceString(23000, 8), 1},
+        {"unknown product", &CatalogueSections::variations, ok + Row("1.2", "C1", "1002", "P9"),
+         ResourceString(23000, 6), 1},
+        {"unknown colour", &CatalogueSections::variations, ok + Row("1.2", "C1", "1009"),
+         ResourceString(23000, 7), 1},
+        {"unknown product and colour", &CatalogueSections::variations,
+         Row("1.2", "C1", "1009", "P9"), ResourceString(23000, 6), 0},
+        {"missing base paint", &CatalogueSections::variations,
+         R"(<ProductVariation pos="1.1" colorchart="C1" glansgrader="G5" std.nr="1001" produkter="P1"/>)",
+         "Xml ImportError: No  result for query: @baser(looking for " + u16Name + ")", 0},
+        {"missing position", &CatalogueSections::variations,
+         R"(<ProductVariation colorchart="C1" baser="A" glansgrader="G5" std.nr="1001" produkter="P1"/>)",
+         "Xml ImportError: No  result for query: @pos(looking for " + u8Name + ")", 0},
+        {"position 0", &CatalogueSections::variations, ok + Row("0.1", "C1", "1002"),
+         "Invalid color position: 0.1", 1},
+        {"row 0", &CatalogueSections::variations, Row("1.0", "C1", "1002"),
+         "Invalid color position: 1.0", 0},
+        {"negative position", &CatalogueSections::variations, Row("-1.2", "C1", "1002"),
+         "Invalid color position: -1.2", 0},
+        {"position above 10000", &CatalogueSections::variations, Row("10001", "C1", "1002"),
+         "Invalid color position: 10001", 0},
+        {"position too large to read", &CatalogueSections::variations,
+         Row("1.99999999999999999999999", "C1", "1002"),
+         "Invalid color position: 1.99999999999999999999999", 0},
+        {"grid above a million slots", &CatalogueSections::variations,
+         ok + Row("1000.1001", "C1", "1002"),
+         "Invalid color position: 1000.1001 (the grid of color chart C1 would exceed 1000000 "
+         "slots)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        CatalogueSections s;
+        s.variations = ok;
+        s.*c.field = c.text;
+        const ProductDB db = Import(s);
+        EXPECT_FALSE(db.loaded);
+        EXPECT_EQ(db.Variations().size(), c.variationsBefore);
+        const auto& report = hostsim::ReportLog();
+        ASSERT_EQ(report.size(), 2u);
+        EXPECT_EQ(report[0].Utf8(), c.message);
+        EXPECT_FALSE(report[0].withAlert);
+        EXPECT_FALSE(report[0].formatMisuse);
+        EXPECT_EQ(report[1].Utf8(), Alert);
+        EXPECT_TRUE(report[1].withAlert);
+        EXPECT_FALSE(report[1].formatMisuse);
+    }
+    // The localised messages are the add-on's own texts.
+    for (short index = 6; index <= 9; ++index)
+        EXPECT_FALSE(ResourceString(23000, index).empty()) << index;
+}
+
+TEST_F(CatalogueImport, ErrorKeepsWhatWasReadBefore) {
+    CatalogueSections s;
+    s.glosses = R"(<Gloss id="G5" en="Matt"/><Gloss id="G10-20"/><Gloss id="G40" en="Semi"/>)";
+    s.variations = Row("1.1", "C1", "1001");
+    const ProductDB db = Import(s);
+    EXPECT_FALSE(db.loaded);
+    EXPECT_EQ(Ids(db.Textures()), (std::vector<std::u16string>{u"no", u"02", u"05"}));
+    EXPECT_EQ(Ids(db.ColorCharts()), (std::vector<std::u16string>{u"C1"}));
+    EXPECT_EQ(db.Colors().size(), 3u);
+    EXPECT_EQ(Ids(db.Glosses()), (std::vector<std::u16string>{u"G5"}));
+    EXPECT_TRUE(db.Products().empty());
+    EXPECT_TRUE(db.Variations().empty());
+    EXPECT_EQ(hostsim::ReportLog().size(), 2u);
+}
+
+TEST_F(CatalogueImport, ErrorLeavesAPartlyFilledGrid) {
+    CatalogueSections s;
+    s.variations = Row("2.1", "C1", "1001") + Row("1.2", "C1", "1002") +
+                   Row("3.3", "C1", "1003", "P9");
+    const ProductDB db = Import(s);
+    EXPECT_FALSE(db.loaded);
+    EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), u".,1001/1002,.");
+    EXPECT_EQ(db.Variations().size(), 2u);
+}
+
+// Failures that are not runtime errors pass the import's catch and report nothing.
+TEST_F(CatalogueImport, LogicAndConversionErrorsPass) {
+    struct Case {
+        const char* what;
+        std::string CatalogueSections::*field;
+        std::string text;
+        std::string message;
+        bool outOfRange; // else invalid_argument
+    };
+    const Case cases[] = {
+        {"position without digits", &CatalogueSections::variations, Row("abc", "C1", "1001"),
+         "stoul", false},
+        {"row without digits", &CatalogueSections::variations, Row("3.", "C1", "1001"), "stoul",
+         false},
+        {"empty position", &CatalogueSections::variations, Row("", "C1", "1001"), "stoul", false},
+        {"lower-case announcement", &CatalogueSections::variations, Row("nyhet", "C1", "1001"),
+         "stoul", false},
+        {"gloss id without number", &CatalogueSections::glosses, R"(<Gloss id="GX" en="X"/>)",
+         "stoul", false},
+        {"gloss range without upper end", &CatalogueSections::glosses,
+         R"(<Gloss id="G10-" en="X"/>)", "stoul", false},
+        {"gloss without id", &CatalogueSections::glosses, R"(<Gloss en="X"/>)", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        CatalogueSections s;
+        s.*c.field = c.text;
+        const std::string path = WriteCatalogue(s.Xml());
+        auto import = [&] { ImportFile(path); };
+        if (c.outOfRange) {
+            EXPECT_THROW(import(), std::out_of_range);
+        } else {
+            EXPECT_THAT(import, ThrowsMessage<std::invalid_argument>(StrEq(c.message)));
+        }
+        EXPECT_TRUE(hostsim::ReportLog().empty());
+    }
+}
+
+TEST_F(CatalogueImport, InvalidUtf8PassesTheCatch) {
+    struct Case {
+        const char* what;
+        std::string CatalogueSections::*field;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"texture name", &CatalogueSections::textures, "<Texture id=\"02\" en=\"Fin\xC3(\"/>"},
+        {"localised text", &CatalogueSections::localization,
+         "<Localization id=\"1001\" en=\"Wh\xFFte\"/>"},
+        {"variation base paint", &CatalogueSections::variations,
+         Row("1.1", "C1", "1001", "P1", "G5", "\xE2\x82")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        CatalogueSections s;
+        s.*c.field = c.text;
+        EXPECT_THROW(Import(s), utf8::exception);
+        EXPECT_TRUE(hostsim::ReportLog().empty());
+    }
+}
+
+TEST_F(CatalogueImport, UnreadableFilesFailBeforeTheRules) {
+    const std::string missing = (folder.Path() / "absent.xml").string();
+    EXPECT_THAT([&] { ImportFile(missing); },
+                ThrowsMessage<lumvex::FileNotFoundException>(StrEq("File not found: " + missing)));
+
+    CatalogueSections s;
+    s.variations = Row("1.1", "C1", "1001");
+    const std::string full = s.Xml();
+    const std::string truncated = full.substr(0, full.size() / 2);
+    pugi::xml_document reference;
+    const pugi::xml_parse_result parsed = reference.load_string(truncated.c_str());
+    ASSERT_FALSE(parsed);
+    const std::string path = WriteCatalogue(truncated);
+    EXPECT_THAT([&] { ImportFile(path); },
+                ThrowsMessage<lumvex::LumvexException>(
+                    StrEq("Malformed XML in " + path + ": " + parsed.description() + " at byte " +
+                          std::to_string(parsed.offset))));
+
+    const std::string other = WriteCatalogue("<Catalogue/>");
+    EXPECT_THAT([&] { ImportFile(other); },
+                ThrowsMessage<lumvex::LumvexException>(
+                    StrEq("Xml object Root not found in " + other)));
+    EXPECT_TRUE(hostsim::ReportLog().empty());
+}
+
+TEST_F(CatalogueImport, ContextReadsOptionalValuesAndPaintTypes) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<E a="x" empty="" t="ExTeRiOr"><c>text</c></E>)"));
+    const pugi::xml_node node = doc.child("E");
+    PelmoImportContext context;
+    EXPECT_EQ(context.ImportOrDefault<std::string>(node, "@a"), "x");
+    EXPECT_EQ(context.ImportOrDefault<std::u16string>(node, "@a"), u"x");
+    EXPECT_EQ(context.ImportOrDefault<std::string>(node, "@empty"), "");
+    EXPECT_EQ(context.ImportOrDefault<std::string>(node, "@missing"), "");
+    EXPECT_EQ(context.ImportOrDefault<std::u16string>(node, "@missing"), u"");
+    EXPECT_EQ(context.ImportOrDefault<std::string>(node, "c"), "text"); // a query, not an attribute
+    EXPECT_EQ(context.ImportOrDefault<std::string>(node, "d"), "");
+    EXPECT_EQ(context.ImportPaintType(node, "@t"), Paint_Type::Exterior);
+    EXPECT_EQ(context.ImportPaintType(node, "@missing"), Paint_Type::InteriorExterior);
+}
+
+TEST(CatalogueTokens, SplitAtBlanksAndPunctuation) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> tokens;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"en", {"en"}},
+        {" no  02\t05 ", {"no", "02", "05"}},
+        {"nb,en;fi.sv", {"nb", "en", "fi", "sv"}},
+        {"a-b_c", {"a", "b", "c"}},
+        {"gr\xC3\xA5 en", {"gr\xC3\xA5", "en"}}, // bytes above ASCII stay in tokens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitCatalogueTokens(c.text), c.tokens);
+    }
+}
+
+} // namespace
