@@ -8,4 +8,9 @@ set(PLANMODEL_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/LibPartHelpers.cpp
 )
 set(TESTS_PLANMODEL_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/planmodel/AttributesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/planmodel/ElementsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/planmodel/LibPartHelpersTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/planmodel/PlanObjectSetTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/planmodel/PlanObjectVisitorTest.cpp
 )

@@ -16,9 +16,9 @@ constexpr int API_LibPartIdCapacity = 128;
 
 // A loaded library part. Zero it before use.
 struct API_LibPart {
-    Int32 index;                                // from 1; valid after a successful search
-    GS::uchar_t name[API_LibPartTextCapacity];  // the part's name
-    GS::uchar_t fileName[API_LibPartTextCapacity];  // the file name, name + ".gsm"
+    Int32 index;                                   // from 1; valid after a successful search
+    GS::uchar_t name[API_LibPartTextCapacity];     // the part's name
+    GS::uchar_t fileName[API_LibPartTextCapacity]; // the file name, name + ".gsm"
     char uniqueId[API_LibPartIdCapacity];
     // Set by a successful search to a location made with new; the caller deletes it.
     IO::Location* location;
@@ -34,20 +34,20 @@ constexpr int API_AddParTextCapacity = 257;
 using API_AddParTypeID = Int32;
 constexpr API_AddParTypeID API_ParType_Material = 9;
 constexpr API_AddParTypeID API_ParType_Text = 12;
-constexpr API_AddParTypeID API_ParType_Title = 14;  // a heading: no value
+constexpr API_AddParTypeID API_ParType_Title = 14; // a heading: no value
 constexpr API_AddParTypeID API_ParType_LongText = 15;
 
 // One entry of an additional-parameter handle (API_AddParType**, entries counted as handle
 // size / sizeof(API_AddParType)).
 struct API_AddParType {
     API_AddParTypeID typeID;
-    char name[API_AddParNameCapacity];  // compared by length and characters
+    char name[API_AddParNameCapacity]; // compared by length and characters
     // Array dimensions; 0 and 0 for a single value. An array holds dim1 rows of dim2 values.
     Int32 dim1;
     Int32 dim2;
     struct {
-        double real;                                // single numeric value
-        GS::uchar_t uStr[API_AddParTextCapacity];   // single text value
+        double real;                              // single numeric value
+        GS::uchar_t uStr[API_AddParTextCapacity]; // single text value
         // Array values: dim1 * dim2 doubles, or the texts one after the other, each followed
         // by a zero unit. Owned by the entry; released with the handle by
         // ACAPI_DisposeAddParHdl. Null for a single value.

@@ -10,7 +10,7 @@
 // Attribute type ids, the same in every generation. The add-on's model uses the
 // same numbers (lumvex::ac::AttributeType).
 enum API_AttributeTypeID : std::int32_t {
-    API_AttrType_None = 0,  // a zero-filled header
+    API_AttrType_None = 0, // a zero-filled header
     API_AttrType_Pen = 1,
     API_AttrType_Layer = 2,
     API_AttrType_Line = 3,
@@ -24,7 +24,7 @@ enum API_AttributeTypeID : std::int32_t {
 // Element type ids. Only the five-surface and one-surface elements are numbered
 // differently in generation 26; every other number is the same in all generations.
 enum API_ElemTypeID : std::int32_t {
-    API_ElemType_None = 0,  // a zero-filled header
+    API_ElemType_None = 0, // a zero-filled header
     API_ElemType_Wall = 1,
     API_ElemType_Column = 2,
     API_ElemType_Beam = 3,

@@ -1,14 +1,14 @@
 // LibParts.cpp: the loaded library parts, their search and their default parameters.
+#include "hostsim/LibParts.hpp"
+
+#include "APIErrors.hpp"
 #include "APILibPart.hpp"
+#include "hostsim/Detail.hpp"
+#include "hostsim/Host.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "APIErrors.hpp"
-#include "hostsim/Detail.hpp"
-#include "hostsim/Host.hpp"
-#include "hostsim/LibParts.hpp"
 
 namespace {
 
@@ -163,7 +163,8 @@ GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* add
         return APIERR_BADPARS;
     if (libInd < 1 || libInd > static_cast<Int32>(Parts().size()))
         return APIERR_BADINDEX;
-    const hostsim::LibPartDefinition& part = Parts()[static_cast<std::size_t>(libInd - 1)].definition;
+    const hostsim::LibPartDefinition& part =
+        Parts()[static_cast<std::size_t>(libInd - 1)].definition;
     API_AddParType** handle = hostsim::MakeParameterHandle(part.parameters);
     if (handle == nullptr)
         return APIERR_MEMFULL;

@@ -1,16 +1,14 @@
 // Attributes.cpp: dispatch, names and printed form of the attribute classes.
 #include "lumvex/ac/Attributes.hpp"
 
+#include "APITypeIds.hpp"
 #include "lumvex/ac/PlanObjectVisitor.hpp"
 
-#include "APITypeIds.hpp"
-
-#include <boost/uuid/uuid_io.hpp>
-#include <utf8.h>
-
 #include <algorithm>
+#include <boost/uuid/uuid_io.hpp>
 #include <iterator>
 #include <ostream>
+#include <utf8.h>
 
 namespace lumvex {
 namespace ac {
@@ -19,12 +17,12 @@ static_assert(static_cast<int>(AttributeType::Layer) == API_AttrType_Layer, "hos
 static_assert(static_cast<int>(AttributeType::Line) == API_AttrType_Line, "host id");
 static_assert(static_cast<int>(AttributeType::Fill) == API_AttrType_Fill, "host id");
 static_assert(static_cast<int>(AttributeType::Composite) == API_AttrType_Composite, "host id");
-static_assert(static_cast<int>(AttributeType::SurfaceMaterial) ==
-                  API_AttrType_SurfaceMaterial, "host id");
+static_assert(static_cast<int>(AttributeType::SurfaceMaterial) == API_AttrType_SurfaceMaterial,
+              "host id");
 static_assert(static_cast<int>(AttributeType::ZoneCategory) == API_AttrType_ZoneCategory,
               "host id");
-static_assert(static_cast<int>(AttributeType::BuildingMaterial) ==
-                  API_AttrType_BuildingMaterial, "host id");
+static_assert(static_cast<int>(AttributeType::BuildingMaterial) == API_AttrType_BuildingMaterial,
+              "host id");
 
 namespace {
 
@@ -114,9 +112,7 @@ std::ostream& SurfaceMaterialAttribute::PrintImpl(std::ostream& os) const {
 }
 
 void BuildingMaterialAttribute::Accept(PlanObjectVisitor& v) { v.Visit(SharedSelf(this)); }
-std::string BuildingMaterialAttribute::DisplayName() const {
-    return "BuildingMaterialAttribute";
-}
+std::string BuildingMaterialAttribute::DisplayName() const { return "BuildingMaterialAttribute"; }
 
 void CompositeAttribute::Accept(PlanObjectVisitor& v) { v.Visit(SharedSelf(this)); }
 std::string CompositeAttribute::DisplayName() const { return "CompositeAttribute"; }

@@ -4,10 +4,9 @@
 
 #include "lumvex/ac/PlanObject.hpp"
 
-#include <glm/vec2.hpp>
-
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,12 +61,12 @@ public:
     // The Attribute lines, then "Pattern: ", "Spacing X: ", "Spacing Y: ", "Angle: ".
     std::ostream& PrintImpl(std::ostream& os) const override;
 
-    std::array<unsigned char, 8> pattern{};  // the host fill's bit pattern
-    std::int32_t flags = 0;                   // the host header's 16-bit flags word
+    std::array<unsigned char, 8> pattern{}; // the host fill's bit pattern
+    std::int32_t flags = 0;                 // the host header's 16-bit flags word
     double spacingX = 0.0;
     double spacingY = 0.0;
-    double angle = 0.0;  // radians
-    double extraValue = 0.0;  // exchanged unchanged with the host fill record; not printed
+    double angle = 0.0;      // radians
+    double extraValue = 0.0; // exchanged unchanged with the host fill record; not printed
 };
 
 // A solid fill (host fill subtype 2).
@@ -124,7 +123,7 @@ public:
 
     glm::dvec2 fillOffset{0.0, 0.0};
     glm::dvec2 fillExtent{0.0, 0.0};
-    std::u16string textureName;  // at most 256 UTF-16 units can be written
+    std::u16string textureName; // at most 256 UTF-16 units can be written
     std::int16_t textureStatus = 0;
     double textureAngle = 0.0;
     glm::dvec2 textureSize{0.0, 0.0};
@@ -176,12 +175,12 @@ public:
     RGBColor emissionColor;
     // The fill the material refers to; its `index` is written as the material's fill index.
     std::shared_ptr<FillAttribute> fill;
-    std::int16_t fillColorIndex = 0;  // a host pen index
+    std::int16_t fillColorIndex = 0; // a host pen index
     std::int16_t textureStatus = 0;
     double textureSizeX = 0.0;
     double textureSizeY = 0.0;
     double textureAngle = 0.0;
-    std::u16string textureName;  // at most 256 UTF-16 units can be written
+    std::u16string textureName; // at most 256 UTF-16 units can be written
 };
 
 // A building material. The numeric values are exchanged unchanged with the host record.
@@ -194,7 +193,7 @@ public:
     std::u16string id;
     std::u16string manufacturer;
     std::u16string description;
-    std::int64_t priority = 0;  // exchanged with a 32-bit host field
+    std::int64_t priority = 0; // exchanged with a 32-bit host field
     std::shared_ptr<FillAttribute> fill;
     std::int16_t fillPen = 0;
     std::int16_t fillBackgroundPen = 0;
@@ -222,8 +221,7 @@ struct CompositeLineComponent {
 
 // A composite structure: skins and the lines between and around them. There must be one
 // line component more than skins when it is written.
-class CompositeAttribute
-    : public AttributeBase<CompositeAttribute, AttributeType::Composite> {
+class CompositeAttribute : public AttributeBase<CompositeAttribute, AttributeType::Composite> {
 public:
     void Accept(PlanObjectVisitor& v) override;
     std::string DisplayName() const override;
@@ -233,8 +231,8 @@ public:
 
     std::vector<CompositeSkin> skins;
     std::vector<CompositeLineComponent> lineComponents;
-    std::int16_t flags = 0;  // the host header's 16-bit flags word
-    double totalThickness = 0.0;  // the first value of the host composite record
+    std::int16_t flags = 0;      // the host header's 16-bit flags word
+    double totalThickness = 0.0; // the first value of the host composite record
 };
 
 // ---- Layers and zone categories ----
@@ -251,8 +249,8 @@ public:
     void Accept(PlanObjectVisitor& v) override;
     std::string DisplayName() const override;
 
-    std::u16string code;       // at most 256 UTF-16 units can be written
-    std::u16string stampName;  // name of the zone-stamp library part, at most 256 units
+    std::u16string code;      // at most 256 UTF-16 units can be written
+    std::u16string stampName; // name of the zone-stamp library part, at most 256 units
     RGBColor color;
     // Index of the stamp library part; set by the write and read-back from the host's
     // library-part search.

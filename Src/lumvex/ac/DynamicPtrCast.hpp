@@ -2,7 +2,6 @@
 #pragma once
 
 #include <boost/range/adaptor/transformed.hpp>
-
 #include <memory>
 
 namespace lumvex {

@@ -126,9 +126,7 @@ void ZoneElement::ApplyTransform(const glm::dmat3& m) {
 void HotspotElement::Accept(PlanObjectVisitor& v) { v.Visit(SharedSelf(this)); }
 std::string HotspotElement::DisplayName() const { return "HotspotElement"; }
 geom::AABB<double, 2> HotspotElement::Bounds() const { return Box::FromPoints(position); }
-void HotspotElement::ApplyTransform(const glm::dmat3& m) {
-    position = TransformPoint(m, position);
-}
+void HotspotElement::ApplyTransform(const glm::dmat3& m) { position = TransformPoint(m, position); }
 
 } // namespace ac
 } // namespace lumvex

@@ -2,6 +2,7 @@
 // hatches, texts, zones, hotspots).
 #pragma once
 
+#include "APITypeIds.hpp"
 #include "lumvex/ac/Attributes.hpp"
 #include "lumvex/ac/GDLParameter.hpp"
 #include "lumvex/ac/PlanObject.hpp"
@@ -12,15 +13,12 @@
 #include "lumvex/geom/Shape2.hpp"
 
 #include <boost/optional.hpp>
+#include <cstdint>
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "APITypeIds.hpp"
 
 namespace lumvex {
 namespace ac {
@@ -68,7 +66,7 @@ struct LineRecordBlock {
     std::int32_t number = 0;
     std::uint8_t firstFlag = 0;
     std::uint8_t secondFlag = 0;
-    std::int16_t unusedPen = 0;  // no operation reads it
+    std::int16_t unusedPen = 0; // no operation reads it
     double value = 0.0;
 };
 
@@ -108,7 +106,7 @@ public:
 
     geom::CircularArc2<double> arc;
     double axisDirection = 0.0;
-    double axisRatio = 1.0;  // 1: a circular arc
+    double axisRatio = 1.0; // 1: a circular arc
 };
 
 // A circle of radius `radius`, or an ellipse with main semi-axis `radius` along
@@ -123,11 +121,11 @@ public:
     // Centre moved, radius scaled, axis direction turned (mirrored under a reflection).
     void ApplyTransform(const glm::dmat3& m) override;
 
-    glm::dvec2 unusedPoint{0.0, 0.0};  // no operation reads it
+    glm::dvec2 unusedPoint{0.0, 0.0}; // no operation reads it
     glm::dvec2 centre{0.0, 0.0};
     double radius = 0.0;
     double axisDirection = 0.0;
-    double axisRatio = 1.0;  // 1: a circle
+    double axisRatio = 1.0; // 1: a circle
 };
 
 // An open chain of straight and circular edges.
@@ -148,7 +146,7 @@ public:
     geom::AABB<double, 2> Bounds() const override;
     void ApplyTransform(const glm::dmat3& m) override;
 
-    geom::Shape2<double> shape;  // the outer loop and its holes
+    geom::Shape2<double> shape; // the outer loop and its holes
     std::int16_t firstPen = 0;
     std::int16_t secondPen = 0;
 };
@@ -164,13 +162,13 @@ public:
     // Moves `position`; nothing else changes.
     void ApplyTransform(const glm::dmat3& m) override;
 
-    glm::dvec2 position{0.0, 0.0};  // the text's anchor point
+    glm::dvec2 position{0.0, 0.0}; // the text's anchor point
     std::uint8_t anchor = 0;
     double angle = 0.0;
     std::int16_t pen = 0;
     std::int16_t font = 0;
     double size = 0.0;
-    std::string text;  // UTF-8
+    std::string text; // UTF-8
 };
 
 // A zone: its shape, its category (whose library part is the stamp) and the stamp's values.
@@ -190,10 +188,10 @@ public:
     std::uint8_t recordFlag = 0;
     double recordNumber = 0.0;
     geom::Shape2<double> shape;
-    glm::dvec2 stampPosition{0.0, 0.0};  // the stamp's reference point
-    std::u16string zoneName;    // at most 256 UTF-16 units can be written
-    std::u16string zoneNumber;  // at most 32 UTF-16 units can be written
-    std::vector<GDLParameter> parameters;  // values for the stamp's GDL parameters
+    glm::dvec2 stampPosition{0.0, 0.0};   // the stamp's reference point
+    std::u16string zoneName;              // at most 256 UTF-16 units can be written
+    std::u16string zoneNumber;            // at most 32 UTF-16 units can be written
+    std::vector<GDLParameter> parameters; // values for the stamp's GDL parameters
 };
 
 class HotspotElement : public ElementBase<HotspotElement, ElementType::Hotspot> {

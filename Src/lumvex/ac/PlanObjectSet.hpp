@@ -11,9 +11,8 @@
 #include <boost/multi_index/identity.hpp>
 #include <boost/multi_index/sequenced_index.hpp>
 #include <boost/multi_index_container.hpp>
-#include <glm/mat3x3.hpp>
-
 #include <cstddef>
+#include <glm/mat3x3.hpp>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -63,8 +62,7 @@ class PlanObjectSet {
 public:
     using const_iterator = Members::const_iterator;
     using iterator = const_iterator;
-    template <class T>
-    using Selection = ranges::DynamicPtrCastRange<PlanObject, T, const List>;
+    template <class T> using Selection = ranges::DynamicPtrCastRange<PlanObject, T, const List>;
 
     // False when p is already a member. Otherwise p becomes a member and is filed under its
     // classes. p must not be null. If filing fails (std::bad_weak_ptr for an object that no

@@ -8,12 +8,8 @@ namespace lumvex {
 namespace ac {
 
 void PlanObjectVisitor::Visit(const std::shared_ptr<Attribute>&) {}
-void PlanObjectVisitor::Visit(const std::shared_ptr<FillAttribute>& p) {
-    VisitAs<Attribute>(p);
-}
-void PlanObjectVisitor::Visit(const std::shared_ptr<LineAttribute>& p) {
-    VisitAs<Attribute>(p);
-}
+void PlanObjectVisitor::Visit(const std::shared_ptr<FillAttribute>& p) { VisitAs<Attribute>(p); }
+void PlanObjectVisitor::Visit(const std::shared_ptr<LineAttribute>& p) { VisitAs<Attribute>(p); }
 void PlanObjectVisitor::Visit(const std::shared_ptr<SolidFillAttribute>& p) {
     VisitAs<FillAttribute>(p);
 }
@@ -41,9 +37,7 @@ void PlanObjectVisitor::Visit(const std::shared_ptr<BuildingMaterialAttribute>& 
 void PlanObjectVisitor::Visit(const std::shared_ptr<CompositeAttribute>& p) {
     VisitAs<Attribute>(p);
 }
-void PlanObjectVisitor::Visit(const std::shared_ptr<LayerAttribute>& p) {
-    VisitAs<Attribute>(p);
-}
+void PlanObjectVisitor::Visit(const std::shared_ptr<LayerAttribute>& p) { VisitAs<Attribute>(p); }
 void PlanObjectVisitor::Visit(const std::shared_ptr<ZoneCategoryAttribute>& p) {
     VisitAs<Attribute>(p);
 }

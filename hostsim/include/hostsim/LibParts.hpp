@@ -1,10 +1,10 @@
 // LibParts.hpp: the test-facing API of the loaded library parts.
 #pragma once
 
+#include "APILibPart.hpp"
+
 #include <string>
 #include <vector>
-
-#include "APILibPart.hpp"
 
 namespace hostsim {
 
@@ -12,7 +12,7 @@ namespace hostsim {
 struct LibPartParameter {
     API_AddParTypeID typeID = 1;
     std::string name;
-    Int32 dim1 = 0;  // 0 and 0: a single value
+    Int32 dim1 = 0; // 0 and 0: a single value
     Int32 dim2 = 0;
     double real = 0.0;
     std::u16string text;
@@ -22,9 +22,9 @@ struct LibPartParameter {
 
 struct LibPartDefinition {
     std::u16string name;
-    std::u16string fileName;  // empty: name + ".gsm"
+    std::u16string fileName; // empty: name + ".gsm"
     std::string uniqueId;
-    std::string path;         // the file's location; empty: "/Library/" + file name
+    std::string path; // the file's location; empty: "/Library/" + file name
     double a = 1.0;
     double b = 1.0;
     std::vector<LibPartParameter> parameters;

@@ -1,6 +1,9 @@
 // LibPartHelpers.cpp: finding loaded library parts and writing GDL parameter values.
 #include "lumvex/ac/interop/LibPartHelpers.hpp"
 
+#include "APIErrors.hpp"
+#include "GSRoot.hpp"
+#include "IOLocation.hpp"
 #include "lumvex/Exceptions.hpp"
 
 #include <algorithm>
@@ -8,10 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-
-#include "APIErrors.hpp"
-#include "GSRoot.hpp"
-#include "IOLocation.hpp"
 
 namespace lumvex {
 namespace ac {

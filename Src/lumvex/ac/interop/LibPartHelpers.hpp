@@ -2,12 +2,11 @@
 // library-part instance's parameter handle.
 #pragma once
 
+#include "APILibPart.hpp"
 #include "lumvex/ac/GDLParameter.hpp"
 
 #include <string>
 #include <vector>
-
-#include "APILibPart.hpp"
 
 namespace lumvex {
 namespace ac {
