@@ -13,4 +13,6 @@ set(ZULPA_SOURCES
 set(TESTS_ZULPA_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/hostsim/AttributesTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/hostsim/ElementsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/hostsim/SelectorsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/zulpa/PassThroughTest.cpp
 )
