@@ -9,10 +9,12 @@
 #include "support/TempFolder.hpp"
 
 #include <boost/filesystem/operations.hpp>
+#include <cerrno>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -249,6 +251,10 @@ TEST(Platform, OpenUrlRunsTheOpenerWithoutAShell) {
     for (const std::string& url : urls)
         platform::OpenUrl(url);
     platform::SetUrlOpener(saved);
+    // Every opener was waited for: no child is left, not even a zombie.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 
     // The opener has finished when OpenUrl returns, so the log is complete.
     std::ifstream in(log.string());
