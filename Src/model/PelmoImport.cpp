@@ -7,6 +7,7 @@
 #include "lumvex/core/Platform.hpp"
 #include "model/VariationName.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 #include <stdexcept>
@@ -41,6 +42,12 @@ pugi::xml_attribute _PlainAttribute(const pugi::xml_node& node, const char* quer
 template <typename T> T _Convert(const char* text);
 template <> std::string _Convert<std::string>(const char* text) { return text; }
 template <> std::u16string _Convert<std::u16string>(const char* text) {
+    // ASCII text widens unit by unit; anything else goes through the checking conversion.
+    const char* end = text;
+    while (*end && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (!*end)
+        return std::u16string(text, end);
     return lumvex::U(std::string(text));
 }
 
@@ -152,27 +159,36 @@ template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Produc
 // (the first one not excluded), and to the first one registered when every element of that id
 // is excluded.
 template <>
-std::shared_ptr<ColorChart> PelmoImportContext::_Resolve<ColorChart>(const std::u16string& key) const {
+std::shared_ptr<ColorChart> PelmoImportContext::_ResolveAnew<ColorChart>(const std::u16string& key) const {
     auto registered = Lookup<ColorChart>(key);
     return registered && productDB->ContainsColorChart(key) ? productDB->FindColorChart(key)
                                                             : registered;
 }
 template <>
-std::shared_ptr<Color> PelmoImportContext::_Resolve<Color>(const std::u16string& key) const {
+std::shared_ptr<Color> PelmoImportContext::_ResolveAnew<Color>(const std::u16string& key) const {
     auto registered = Lookup<Color>(key);
     return registered && productDB->ContainsColor(key) ? productDB->FindColor(key) : registered;
 }
 template <>
-std::shared_ptr<Product> PelmoImportContext::_Resolve<Product>(const std::u16string& key) const {
+std::shared_ptr<Product> PelmoImportContext::_ResolveAnew<Product>(const std::u16string& key) const {
     auto registered = Lookup<Product>(key);
     return registered && productDB->ContainsProduct(key) ? productDB->FindProduct(key)
                                                          : registered;
 }
 template <>
-std::shared_ptr<Gloss> PelmoImportContext::_Resolve<Gloss>(const std::u16string& key) const {
+std::shared_ptr<Gloss> PelmoImportContext::_ResolveAnew<Gloss>(const std::u16string& key) const {
     auto registered = Lookup<Gloss>(key);
     return registered && productDB->ContainsShininess(key) ? productDB->FindShininess(key)
                                                            : registered;
+}
+
+template <typename T>
+const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key) {
+    auto& known = std::get<ResolvedReferences<T>>(resolved);
+    auto found = known.find(key);
+    if (found == known.end())
+        found = known.emplace(key, _ResolveAnew<T>(key)).first;
+    return found->second;
 }
 
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
@@ -236,51 +252,64 @@ void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_
     row.chart->AddColor(color, row.row, row.column);
 }
 
-void PelmoImportContext::BuildVariation(const VariationRow& row,
-                                        std::shared_ptr<ProductVariation>& out,
-                                        std::u16string& key) {
-    out = std::make_shared<ProductVariation>();
-    ProductVariation& variation = *out;
-    key = row.key;
-    variation.id = row.key;
-    variation.exclude = row.exclude;
-    variation.baser = row.baser;
-    variation.gloss = row.gloss;
-
+bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
     if (row.color->IsExcluded()) {
         // The position shows a placeholder (one per chart at most).
-        variation.excluded = true;
         _PlaceColor(row, ColorChart::DummyColor());
-        return;
+        return false;
     }
-    if (row.product->IsExcluded() || row.gloss->IsExcluded()) {
-        variation.excluded = true;
-        return;
-    }
-
+    if (row.product->IsExcluded() || row.gloss->IsExcluded())
+        return false;
     row.color->glosses.insert(row.gloss);
     _PlaceColor(row, row.color);
+    return true;
+}
+
+std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) const {
+    auto variation = std::make_shared<ProductVariation>();
+    variation->id = row.key;
+    variation->exclude = row.exclude;
+    variation->baser = row.baser;
+    variation->gloss = row.gloss;
+    return variation;
+}
+
+void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
+                                        const std::u16string& luminance) {
     variation.Init(currentTexture, row.chart, row.color, row.product);
-    variation.name = utils::ComposeVariationName(
-        currentTexture->id, row.color->id, row.color->name, row.color->ncs,
-        LuminanceText(*row.color), row.glossText, row.productText, row.product->name, Separator());
+    variation.name = utils::ComposeVariationName(currentTexture->id, row.color->id,
+                                                 row.color->name, row.color->ncs, luminance,
+                                                 row.glossText, row.productText,
+                                                 row.product->name, Separator());
     variation.id = variation.name;
-    key = variation.name;
+}
+
+void PelmoImportContext::BuildVariation(const VariationRow& row,
+                                        std::shared_ptr<ProductVariation>& out) {
+    out = _NewVariation(row);
+    if (!_PlaceRow(row)) {
+        out->excluded = true;
+        return;
+    }
+    _BindVariation(*out, row, LuminanceText(*row.color));
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
-    const auto chart = _Resolve<ColorChart>(ImportRequired<std::u16string>(node, "@colorchart"));
+    const auto& chart = _Resolve<ColorChart>(ImportRequired<std::u16string>(node, "@colorchart"));
     if (!chart)
         throw _LocalizedError(MissingColorChartIndex);
     if (chart->IsExcluded() || chart->textures.empty())
         return;
 
+    // Read, placed and checked once for all the textures of the chart.
     const VariationRow row = ReadVariationRow(node);
-    for (const auto& texture : chart->textures) {
+    if (!_PlaceRow(row))
+        return; // every variation of the row is excluded
+    const std::u16string& luminance = LuminanceText(*row.color);
+    for (const auto& texture : row.chart->textures) {
         currentTexture = texture;
-        std::shared_ptr<ProductVariation> variation;
-        std::u16string key;
-        BuildVariation(row, variation, key);
+        const std::shared_ptr<ProductVariation> variation = _NewVariation(row);
+        _BindVariation(*variation, row, luminance);
         // Variations are not registered: no rule refers to one.
         productDB->AddVariation(variation);
     }
@@ -395,7 +424,9 @@ void Importer<pelmo::ProductVariation>::operator()(PelmoImportContext& context,
                                                    const pugi::xml_node& node,
                                                    std::shared_ptr<pelmo::ProductVariation>& out,
                                                    std::u16string& key) const {
-    context.BuildVariation(context.ReadVariationRow(node), out, key);
+    context.BuildVariation(context.ReadVariationRow(node), out);
+    // The composed name; an excluded variation keeps its "@id".
+    key = out->id;
 }
 
 pelmo::ProductDB
@@ -443,6 +474,13 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             context.RegisterReferable(product, key);
             db.AddProduct(product);
         });
+        // Room for every row expanded by the largest texture list.
+        std::size_t rows = 0, textures = 0;
+        _ForEachElement(root, "Variations", "ProductVariation",
+                        [&rows](const pugi::xml_node&) { ++rows; });
+        for (const auto& chart : db.ColorCharts())
+            textures = std::max(textures, chart->textures.size());
+        db.ReserveVariations(rows * textures);
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             if (context.ImportRequired<std::string>(node, "@pos") != pelmo::NewRowMark)
                 context.ImportVariations(node);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +69,7 @@ public:
     // product and the colour.
     VariationRow ReadVariationRow(const pugi::xml_node& node);
     // Makes the variation of a row for the current texture.
-    void BuildVariation(const VariationRow& row, std::shared_ptr<ProductVariation>& out,
-                        std::u16string& key);
+    void BuildVariation(const VariationRow& row, std::shared_ptr<ProductVariation>& out);
 
     // Luminance of a colour as it stands in variation names, formatted once per colour.
     const std::u16string& LuminanceText(const Color& color);
@@ -77,11 +77,27 @@ public:
     const std::u16string& Separator();
 
 private:
-    template <typename T> std::shared_ptr<T> _Resolve(const std::u16string& key) const;
+    // The element a variation row refers to by id. Rows are read after every element, so a
+    // resolution stays valid and is kept for the rows that follow.
+    template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
+    template <typename T> std::shared_ptr<T> _ResolveAnew(const std::u16string& key) const;
+    template <typename T>
+    using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
+
+    // The steps shared by every texture of a row: the exclusions, the colour's gloss and its
+    // place in the chart. False when the row's variations are excluded.
+    bool _PlaceRow(const VariationRow& row);
     // Places a colour at the row's position, naming the position text when the grid would
     // exceed its limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
+    std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
+    // Binds a variation of a row that is not excluded to the current texture and names it.
+    void _BindVariation(ProductVariation& variation, const VariationRow& row,
+                        const std::u16string& luminance);
 
+    std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
+               ResolvedReferences<Product>, ResolvedReferences<Gloss>>
+        resolved;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
     std::u16string separator;
     bool separatorRead = false;

@@ -8,6 +8,9 @@
 
 #include <boost/container_hash/hash.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <locale>
 
 namespace pelmo {
@@ -17,7 +20,7 @@ namespace {
 const short SeparatorResId = 17779;
 const short SeparatorIndex = 1;
 
-const std::u16string& _IdOf(const std::shared_ptr<ProductDBElement>& element) {
+template <typename T> const std::u16string& _IdOf(const std::shared_ptr<T>& element) {
     static const std::u16string none;
     return element ? element->id : none;
 }
@@ -68,28 +71,75 @@ void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
     _AddElement(textures, textureIndex, texture);
 }
 
-std::size_t ProductDB::VariationHash::operator()(const ProductVariation* v) const {
-    std::size_t seed = 0;
-    boost::hash_combine(seed, _IdOf(v->color));
-    boost::hash_combine(seed, _IdOf(v->product));
-    boost::hash_combine(seed, v->baser);
-    boost::hash_combine(seed, _IdOf(v->texture));
-    boost::hash_combine(seed, v->gloss.get());
-    boost::hash_combine(seed, v->chart.get());
+std::size_t ProductDB::_HashVariation(const ProductVariation& v) {
+    const std::hash<std::u16string> text;
+    std::size_t seed = text(_IdOf(v.color));
+    boost::hash_combine(seed, text(_IdOf(v.product)));
+    boost::hash_combine(seed, text(v.baser));
+    boost::hash_combine(seed, text(_IdOf(v.texture)));
+    boost::hash_combine(seed, v.gloss.get());
+    boost::hash_combine(seed, v.chart.get());
     return seed;
 }
 
-bool ProductDB::VariationEqual::operator()(const ProductVariation* a,
-                                           const ProductVariation* b) const {
-    return _IdOf(a->color) == _IdOf(b->color) && _IdOf(a->product) == _IdOf(b->product) &&
-           a->baser == b->baser && _IdOf(a->texture) == _IdOf(b->texture) &&
-           a->gloss == b->gloss && a->chart == b->chart;
+bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariation& b) {
+    return _IdOf(a.color) == _IdOf(b.color) && _IdOf(a.product) == _IdOf(b.product) &&
+           a.baser == b.baser && _IdOf(a.texture) == _IdOf(b.texture) && a.gloss == b.gloss &&
+           a.chart == b.chart;
+}
+
+namespace {
+
+// Slot of a hash in a table of `mask` + 1 slots (Fibonacci hashing spreads every bit).
+std::size_t _SlotOf(std::size_t hash, std::size_t mask) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
+                                    17) &
+           mask;
+}
+
+} // namespace
+
+void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
+    std::vector<VariationSlot> table(slotCount);
+    const std::size_t mask = slotCount - 1;
+    for (const VariationSlot& slot : variationTable) {
+        if (!slot.variation)
+            continue;
+        std::size_t i = _SlotOf(slot.hash, mask);
+        while (table[i].variation)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    }
+    variationTable.swap(table);
+}
+
+bool ProductDB::_InsertVariation(const ProductVariation* variation) {
+    if (2 * (variations.size() + 1) > variationTable.size())
+        _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
+    const std::size_t hash = _HashVariation(*variation);
+    const std::size_t mask = variationTable.size() - 1;
+    std::size_t i = _SlotOf(hash, mask);
+    for (; variationTable[i].variation; i = (i + 1) & mask)
+        if (variationTable[i].hash == hash &&
+            _EqualVariations(*variationTable[i].variation, *variation))
+            return false;
+    variationTable[i] = VariationSlot{hash, variation};
+    return true;
+}
+
+void ProductDB::ReserveVariations(std::size_t count) {
+    variations.reserve(count);
+    std::size_t slots = 64;
+    while (slots < 2 * count)
+        slots *= 2;
+    if (slots > variationTable.size())
+        _ResizeVariationTable(slots);
 }
 
 void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
     if (variation->excluded)
         return;
-    if (variationSet.insert(variation.get()).second)
+    if (_InsertVariation(variation.get()))
         variations.push_back(variation);
 }
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace pelmo {
@@ -36,6 +35,8 @@ public:
     // Append unless the variation is excluded or an equal one is listed (same colour, product,
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
+    // Room for this many variations in all, so that adding them does not reallocate.
+    void ReserveVariations(std::size_t count);
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
@@ -82,12 +83,16 @@ public:
     bool loaded = false;
 
 private:
-    // Equality of variations for AddVariation, hashed on the same fields.
-    struct VariationHash {
-        std::size_t operator()(const ProductVariation* v) const;
-    };
-    struct VariationEqual {
-        bool operator()(const ProductVariation* a, const ProductVariation* b) const;
+    // Equality of variations for AddVariation, and a hash on the same fields.
+    static std::size_t _HashVariation(const ProductVariation& v);
+    static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
+    // Adds the variation to the table of listed ones unless an equal one is there.
+    bool _InsertVariation(const ProductVariation* variation);
+    void _ResizeVariationTable(std::size_t slotCount);
+
+    struct VariationSlot {
+        std::size_t hash = 0;
+        const ProductVariation* variation = nullptr; // null: empty slot
     };
     using IdIndex = std::unordered_map<std::u16string, std::size_t>;
 
@@ -113,8 +118,9 @@ private:
     IdIndex glossIndex;
     IdIndex productIndex;
     IdIndex textureIndex;
-    // The listed variations; they are not changed once listed.
-    std::unordered_set<const ProductVariation*, VariationHash, VariationEqual> variationSet;
+    // Open-addressing table of the listed variations (they are not changed once listed): a
+    // power-of-two number of slots, at most half of them used.
+    std::vector<VariationSlot> variationTable;
 };
 
 } // namespace pelmo

@@ -35,7 +35,7 @@ std::size_t ExpectedVariations(const CatalogueShape& shape) {
 CatalogueShape ShapeForVariations(std::size_t variations) {
     CatalogueShape shape;
     shape.charts = 8;
-    shape.texturesPerChart = 4;
+    shape.texturesPerChart = 2; // the untextured finish and one texture
     shape.products = 12;
     shape.glosses = 5;
     shape.rowsPerColour = 10;

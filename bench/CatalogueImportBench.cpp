@@ -1,0 +1,165 @@
+// CatalogueImportBench.cpp: the catalogue import against pugixml's plain load of the same
+// generated file, at about 10,000, 50,000 and 200,000 expanded variations. After the
+// benchmark's own report it prints one line per size:
+//   catalogue-import variations=<n> import_ms=<t> parse_ms=<t> ratio=<import/parse>
+//   peak_rss_mb=<m>
+#include "catalogue/gen/CatalogueGenerator.hpp"
+#include "hostsim/Host.hpp"
+#include "lumvex/XmlImport.hpp"
+#include "model/PelmoImport.hpp"
+#include "model/ProductDB.hpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+#include <pugixml.hpp>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::size_t Sizes[] = {10000, 50000, 200000};
+
+struct SizeEntry {
+    std::size_t variations = 0;
+    std::string path;
+    bool checked = false; // its import was checked before timing
+};
+
+std::vector<SizeEntry>& Entries() {
+    static std::vector<SizeEntry> entries;
+    return entries;
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+pelmo::ProductDB ImportCatalogue(const std::string& path) {
+    return lumvex::ImportFromXmlFile<pelmo::PelmoImportContext, pelmo::ProductDB>(path, "Root");
+}
+
+// Checks the import of a generated file before it is timed; an empty text when it is right.
+std::string CheckImport(const SizeEntry& entry) {
+    const pelmo::ProductDB db = ImportCatalogue(entry.path);
+    if (db.loaded && db.Variations().size() == entry.variations && hostsim::ReportLog().empty())
+        return std::string();
+    return "the import of " + entry.path + " listed " + std::to_string(db.Variations().size()) +
+           " variations, not " + std::to_string(entry.variations);
+}
+
+void BM_Import(benchmark::State& state, SizeEntry* entry) {
+    if (!entry->checked) {
+        const std::string error = CheckImport(*entry);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        entry->checked = true;
+    }
+    for (auto _ : state) {
+        pelmo::ProductDB db = ImportCatalogue(entry->path);
+        benchmark::DoNotOptimize(db);
+    }
+    state.counters["variations"] = static_cast<double>(entry->variations);
+    // Sizes run from the smallest, so the process's peak is that of the largest import so far.
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+
+void BM_Parse(benchmark::State& state, SizeEntry* entry) {
+    for (auto _ : state) {
+        pugi::xml_document document;
+        const pugi::xml_parse_result result = document.load_file(entry->path.c_str());
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(document);
+    }
+}
+
+// Keeps the real time of every run by name and passes the runs on to the console.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            Result& result = results[run.run_name.function_name];
+            result.ms = run.GetAdjustedRealTime(); // the benchmarks' unit is the millisecond
+            const auto rss = run.counters.find("peak_rss_mb");
+            if (rss != run.counters.end())
+                result.peakRssMb = rss->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    struct Result {
+        double ms = 0.0;
+        double peakRssMb = 0.0;
+    };
+    std::map<std::string, Result> results;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    hostsim::Reset();
+    // The import reads the name separator from the add-on's resources.
+    hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+
+    const boost::filesystem::path folder =
+        boost::filesystem::temp_directory_path() /
+        boost::filesystem::unique_path("pelmo-bench-%%%%-%%%%");
+    boost::filesystem::create_directories(folder);
+    int status = 0;
+    try {
+        Entries().reserve(std::size(Sizes));
+        for (std::size_t size : Sizes) {
+            const pelmo::testing::CatalogueShape shape = pelmo::testing::ShapeForVariations(size);
+            SizeEntry entry;
+            entry.variations = pelmo::testing::ExpectedVariations(shape);
+            entry.path = (folder / ("catalogue_" + std::to_string(size) + ".xml")).string();
+            pelmo::testing::WriteCatalogue(shape, entry.path);
+            Entries().push_back(entry);
+        }
+        for (SizeEntry& entry : Entries()) {
+            const std::string n = std::to_string(entry.variations);
+            benchmark::RegisterBenchmark(("import/" + n).c_str(), BM_Import, &entry)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("parse/" + n).c_str(), BM_Parse, &entry)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+
+        benchmark::Initialize(&argc, argv);
+        CollectingReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+
+        for (const SizeEntry& entry : Entries()) {
+            const std::string n = std::to_string(entry.variations);
+            const auto import = reporter.results.find("import/" + n);
+            const auto parse = reporter.results.find("parse/" + n);
+            if (import == reporter.results.end() || parse == reporter.results.end())
+                continue; // filtered out
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "catalogue-import variations=%zu import_ms=%.2f parse_ms=%.2f "
+                          "ratio=%.2f peak_rss_mb=%.1f",
+                          entry.variations, import->second.ms, parse->second.ms,
+                          import->second.ms / parse->second.ms, import->second.peakRssMb);
+            std::cout << line << std::endl;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "bench_catalogue: " << e.what() << std::endl;
+        status = 1;
+    }
+    boost::system::error_code ec;
+    boost::filesystem::remove_all(folder, ec);
+    return status;
+}
