@@ -2,13 +2,12 @@
 #include "lumvex/ac/Attributes.hpp"
 
 #include "APITypeIds.hpp"
+#include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/PlanObjectVisitor.hpp"
 
 #include <algorithm>
 #include <boost/uuid/uuid_io.hpp>
-#include <iterator>
 #include <ostream>
-#include <utf8.h>
 
 namespace lumvex {
 namespace ac {
@@ -26,13 +25,6 @@ static_assert(static_cast<int>(AttributeType::BuildingMaterial) == API_AttrType_
 
 namespace {
 
-// UTF-16 model text as UTF-8; an unpaired surrogate throws utf8::invalid_utf16.
-std::string Utf8(const std::u16string& text) {
-    std::string out;
-    utf8::utf16to8(text.begin(), text.end(), std::back_inserter(out));
-    return out;
-}
-
 std::ostream& PrintColor(std::ostream& os, const char* label, const RGBColor& c) {
     return os << label << "(" << c.red << "," << c.green << "," << c.blue << ")" << std::endl;
 }
@@ -42,7 +34,7 @@ std::ostream& PrintColor(std::ostream& os, const char* label, const RGBColor& c)
 // ---- Attribute ----
 
 std::ostream& Attribute::PrintImpl(std::ostream& os) const {
-    os << "Name: " << Utf8(name) << std::endl;
+    os << "Name: " << S(name) << std::endl;
     // boost::uuids prints the bytes in order, two lower-case hex digits each, 8-4-4-4-12.
     os << "Guid: " << boost::uuids::to_string(uuid) << std::endl;
     return os;
@@ -103,11 +95,11 @@ std::ostream& SurfaceMaterialAttribute::PrintImpl(std::ostream& os) const {
     os << "Attenuations (transparency, emission): [" << transparencyAttenuation << ","
        << emissionAttenuation << "]" << std::endl;
     if (fill)
-        os << "Fillname: " << Utf8(fill->name) << std::endl;
+        os << "Fillname: " << S(fill->name) << std::endl;
     os << "FillColorIndex: " << fillColorIndex << std::endl;
     os << "Texture data below:" << std::endl;
-    os << "[name=" << Utf8(textureName) << ", status=" << textureStatus << ", sizeXY=("
-       << textureSizeX << "," << textureSizeY << "), angle=" << textureAngle << "]" << std::endl;
+    os << "[name=" << S(textureName) << ", status=" << textureStatus << ", sizeXY=(" << textureSizeX
+       << "," << textureSizeY << "), angle=" << textureAngle << "]" << std::endl;
     return os;
 }
 
