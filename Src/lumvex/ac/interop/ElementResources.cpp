@@ -20,6 +20,8 @@ namespace {
 constexpr double kTwoPi = boost::math::constants::two_pi<double>();
 constexpr Int32 kFirstFillIndex = 1;
 constexpr Int32 kLastFillIndex = 255;
+// Character code of the texts the resources create.
+constexpr Int32 kTextCharCode = 99;
 
 API_Coord ToCoord(const glm::dvec2& v) { return API_Coord{v.x, v.y}; }
 
@@ -251,7 +253,7 @@ void TextResource::Model2ApiImpl(TextElement& e, SynchronizationContext& context
     record.loc = ToCoord(e.position);
     std::memset(record.reserved, 0, sizeof record.reserved);
     record.anchorFlag = true;
-    record.charCode = 99;
+    record.charCode = kTextCharCode;
     char* text = NewMemoHandle(memo.textContent, e.text.size() + 1);
     std::memcpy(text, e.text.data(), e.text.size());
 }
