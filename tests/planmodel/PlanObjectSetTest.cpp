@@ -6,6 +6,7 @@
 #include "lumvex/ac/Elements.hpp"
 #include "lumvex/geom/GeometryExceptions.hpp"
 
+#include <boost/range/distance.hpp>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -198,6 +199,7 @@ TEST(PlanObjectSet, MembersAndSelectionsKeepTheOrderOfAdd) {
     for (const Ptr& p : added)
         expected.push_back(p.get());
     EXPECT_EQ(Members(set), expected);
+    EXPECT_EQ(boost::distance(set), 40); // a Boost range, as the synchronisation walks it
 
     std::vector<const void*> selected;
     for (const std::shared_ptr<SurfaceMaterialAttribute>& m :
