@@ -28,13 +28,12 @@ using GSConstPtr = const char*;
 
 constexpr GSErrCode NoError = 0;
 
-// Character codes of 8-bit text. The stand-in reads 0 (the default) as UTF-8 and 11 as Latin-1;
-// any other code is read as UTF-8 too.
-enum GSCharCode : Int32 {
-    CC_Default = 0,
-    CC_UTF8 = 0,
-    CC_Latin1 = 11,
-};
+// Character codes of 8-bit text (plain numbers, so 0 can be passed as it is). The stand-in
+// reads 0 (the default) as UTF-8 and 11 as Latin-1; any other code is read as UTF-8 too.
+using GSCharCode = Int32;
+constexpr GSCharCode CC_Default = 0;
+constexpr GSCharCode CC_UTF8 = 0;
+constexpr GSCharCode CC_Latin1 = 11;
 
 // BM allocation flag: the new block is zero-filled.
 constexpr GSFlags ALLOCATE_CLEAR = 2;
