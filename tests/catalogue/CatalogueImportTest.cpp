@@ -663,6 +663,70 @@ TEST_F(CatalogueImport, ContextReadsOptionalValuesAndPaintTypes) {
     EXPECT_EQ(context.ImportPaintType(node, "@missing"), Paint_Type::InteriorExterior);
 }
 
+TEST(ProductVariationImporter, MakesOneVariationForTheCurrentTexture) {
+    ProductDB db;
+    PelmoImportContext context;
+    context.productDB = &db;
+    auto chart = std::make_shared<ColorChart>();
+    chart->id = u"C1";
+    auto color = std::make_shared<Color>();
+    color->id = u"1001";
+    color->name = u"White";
+    color->ncs = u"S 0500-N";
+    color->luminance = 88.2;
+    auto gloss = std::make_shared<Gloss>();
+    gloss->id = u"G5";
+    auto product = std::make_shared<Product>();
+    product->id = u"P1";
+    product->name = u"Wall Matt";
+    auto discontinued = std::make_shared<Product>();
+    discontinued->id = u"P2";
+    discontinued->exclude = {"en"};
+    auto texture = std::make_shared<Texture>();
+    texture->id = u"02";
+    db.AddColorChart(chart);
+    context.RegisterReferable(chart, chart->id);
+    db.AddColor(color);
+    context.RegisterReferable(color, color->id);
+    db.AddShininess(gloss);
+    context.RegisterReferable(gloss, gloss->id);
+    for (const auto& p : {product, discontinued}) {
+        db.AddProduct(p);
+        context.RegisterReferable(p, p->id);
+    }
+    context.currentTexture = texture;
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(
+        R"(<V><ProductVariation id="x" exclude="a en" pos="2.3" colorchart="C1" baser="A"
+               glansgrader="G5" std.nr="1001" produkter="P1"/>
+           <ProductVariation id="y" pos="4.4" colorchart="C1" baser="A" glansgrader="G5"
+               std.nr="1001" produkter="P2"/></V>)"));
+    using Importer = lumvex::importers::ObjectImporter<PelmoImportContext, ProductVariation,
+                                                       pugi::xml_node, PelmoImportCategory>;
+    std::shared_ptr<ProductVariation> variation;
+    std::u16string key;
+    Importer()(context, doc.child("V").first_child(), variation, key);
+    ASSERT_TRUE(variation);
+    EXPECT_EQ(variation->name, u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G5");
+    EXPECT_EQ(variation->id, variation->name);
+    EXPECT_EQ(key, variation->name);
+    EXPECT_FALSE(variation->excluded);
+    EXPECT_EQ(variation->exclude, (std::set<std::string>{"a", "en"})); // kept, decides nothing
+    EXPECT_EQ(variation->texture, texture);
+    EXPECT_EQ(variation->gloss, gloss);
+    EXPECT_EQ(GridText(*chart), u".,./.,./.,1001");
+    EXPECT_EQ(Ids(color->glosses), (std::vector<std::u16string>{u"G5"}));
+
+    // An excluded product: the variation is marked, keeps its "@id" and places nothing.
+    Importer()(context, doc.child("V").last_child(), variation, key);
+    EXPECT_TRUE(variation->excluded);
+    EXPECT_EQ(key, u"y");
+    EXPECT_EQ(variation->id, u"y");
+    EXPECT_FALSE(variation->color);
+    EXPECT_EQ(GridText(*chart), u".,./.,./.,1001");
+}
+
 TEST(CatalogueTokens, SplitAtBlanksAndPunctuation) {
     struct Case {
         const char* text;
