@@ -124,6 +124,12 @@ TEST(Platform, AppDataFolderFromHome) {
     }
 }
 
+TEST(Platform, ScratchHomeHoldsThePerUserFolder) {
+    ScratchHome home;
+    EXPECT_EQ(platform::GetLocalAppDataPathU("PelmoTempLibrary"),
+              platform::ToUString(home.Path() / "Library/Application Support/PelmoTempLibrary"));
+}
+
 TEST(Platform, UnusableHomeIsAClearError) {
     struct Case {
         boost::optional<std::string> home;

@@ -33,3 +33,14 @@ private:
     std::string name;
     boost::optional<std::string> saved;
 };
+
+// A scratch folder that is HOME until destruction, so per-user data lands in it.
+class ScratchHome {
+public:
+    ScratchHome() : home("HOME", folder.Path().string()) {}
+    const boost::filesystem::path& Path() const { return folder.Path(); }
+
+private:
+    TempFolder folder;
+    ScopedEnv home;
+};
