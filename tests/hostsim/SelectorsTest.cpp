@@ -122,4 +122,28 @@ TEST(StandInSelectors, ObjectSettingsAcceptTheDefaultsOfTheRecordsType) {
     EXPECT_EQ(ACAPI_Interface(IntSel_OBJS, &untyped), APIERR_BADELEMENTTYPE);
 }
 
+// Generation 26 replaced these selectors by functions of their own; a build that still takes
+// the old path fails.
+TEST(StandInSelectors, ReplacedSelectorsAreLackingInGeneration26) {
+    API_NeigID neig = APINeig_Wall;
+    API_ElemTypeID type = API_ElemType_None;
+    GS::UniString name;
+    const GSErrCode ntoe = ACAPI_Goodies(GoodSel_NTOE, &neig, &type);
+    const GSErrCode getn = ACAPI_Goodies(
+        GoodSel_GETN, reinterpret_cast<void*>(static_cast<GS::IntPtr>(API_ElemType_Wall)), &name);
+    const GSErrCode hgel = ACAPI_Interface(IntSel_HGEL);
+#if HOST_API_GENERATION >= 26
+    EXPECT_EQ(ntoe, APIERR_NOTSUPPORTED);
+    EXPECT_EQ(getn, APIERR_NOTSUPPORTED);
+    EXPECT_EQ(hgel, APIERR_NOTSUPPORTED);
+    EXPECT_EQ(type, API_ElemType_None);
+#else
+    EXPECT_EQ(ntoe, NoError);
+    EXPECT_EQ(getn, NoError);
+    EXPECT_EQ(hgel, NoError);
+    EXPECT_EQ(type, API_ElemType_Wall);
+    EXPECT_EQ(name.Units(), u"Wall");
+#endif
+}
+
 } // namespace

@@ -35,7 +35,8 @@ Int32 AddMaterial(const char16_t* name) {
 
 int* IndexBlock(std::initializer_list<int> indices) {
     GSPtr block = BMAllocatePtr(static_cast<GSSize>(indices.size() * sizeof(int)), ALLOCATE_CLEAR, 0);
-    std::memcpy(block, indices.begin(), indices.size() * sizeof(int));
+    if (indices.size() != 0)
+        std::memcpy(block, indices.begin(), indices.size() * sizeof(int));
     return reinterpret_cast<int*>(block);
 }
 
