@@ -110,6 +110,15 @@ const std::u16string* Find(const char* call, short resID, short index, GSResModu
     return found == RState().resources.strings.end() ? nullptr : &found->second;
 }
 
+// The 8-bit reads get no buffer size; the add-on's buffers hold 1,024 bytes. A longer UTF-8
+// form is cut (at a character boundary) rather than overrun, and recorded as misuse.
+void CopyBytes(const char* call, const std::u16string& text, char* buffer) {
+    GS::UniString::CStr bytes = GS::UniString(text).ToCStr();
+    if (bytes.GetLength() > kMaxStringUnits)
+        detail::RecordMisuse(std::string(call) + ": the UTF-8 text does not fit 1024 bytes");
+    CHTruncate(bytes.Get(), buffer, static_cast<Int32>(kMaxStringUnits + 1), CC_UTF8);
+}
+
 } // namespace
 
 void SetAddOnLocation(const std::string& utf8ModulePath) {
@@ -179,8 +188,7 @@ bool ACAPI_Resource_GetLocStr(char* buffer, short resID, short index, GSResModul
     const std::u16string* text = hostsim::Find("ACAPI_Resource_GetLocStr", resID, index, module);
     if (text == nullptr)
         return false;
-    std::string bytes = GS::UniString(*text).ToCStr().Get();
-    std::memcpy(buffer, bytes.c_str(), bytes.size() + 1);
+    hostsim::CopyBytes("ACAPI_Resource_GetLocStr", *text, buffer);
     return true;
 }
 
@@ -200,7 +208,6 @@ bool RSGetIndString(char* buffer, short resID, short index, GSResModule module) 
     const std::u16string* text = hostsim::Find("RSGetIndString", resID, index, module);
     if (text == nullptr)
         return false;
-    std::string bytes = GS::UniString(*text).ToCStr().Get();
-    std::memcpy(buffer, bytes.c_str(), bytes.size() + 1);
+    hostsim::CopyBytes("RSGetIndString", *text, buffer);
     return true;
 }

@@ -339,6 +339,17 @@ TEST(Resources, ReadsStringsFromTheAddOnsOwnModule) {
     EXPECT_EQ(hostsim::Misuses().size(), 1u);
 }
 
+TEST(Resources, EightBitReadsNeverOverrunTheAddOnsBuffer) {
+    // 1,000 units, 2,000 bytes in UTF-8.
+    hostsim::SetResourceString(1, 1, std::u16string(1000, u'\u00E9'));
+    char bytes[1024 + 8];
+    std::fill(std::begin(bytes), std::end(bytes), '#');
+    EXPECT_TRUE(ACAPI_Resource_GetLocStr(bytes, 1, 1, ACAPI_GetOwnResModule()));
+    EXPECT_EQ(std::strlen(bytes), 1022u); // 511 whole characters
+    EXPECT_EQ(bytes[1024], '#');
+    EXPECT_EQ(hostsim::Misuses().size(), 1u);
+}
+
 TEST(Resources, ParsesDialogsAndIcons) {
     hostsim::LoadResourceText(R"(<Resources>
         <Dialog id="32501" title="Colours" width="600" height="400">
