@@ -89,10 +89,11 @@ char* AllocateBlock(GSSize size, GSFlags flags) {
 int Generation() { return HOST_API_GENERATION; }
 
 void Reset() {
-    State() = HostState(); // heap locations are counted from here on
+    // The parts let go of their state first: what they free (handles, locations) is still
+    // counted against the state they were made in.
     for (auto& hook : ResetHooks())
         hook();
-    // Blocks are freed only after the parts let go of theirs.
+    State() = HostState(); // heap locations are counted from here on
     for (auto& entry : LiveHdls()) {
         std::free(*entry.first);
         delete entry.first;

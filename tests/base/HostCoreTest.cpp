@@ -490,6 +490,25 @@ TEST(HostReset, ClearsLogsFaultsAndMemory) {
     EXPECT_EQ(hostsim::Generation(), HOST_API_GENERATION);
 }
 
+TEST(HostReset, PartsReleaseTheirStateBeforeTheCountsRestart) {
+    // A part that keeps a host location and a handle, and frees them when the host resets.
+    static IO::Location* kept = nullptr;
+    static GSHandle keptHandle = nullptr;
+    static const bool registered = hostsim::detail::OnReset([] {
+        delete kept;
+        kept = nullptr;
+        BMKillHandle(&keptHandle);
+    });
+    ASSERT_TRUE(registered);
+    kept = new IO::Location("/kept");
+    keptHandle = BMAllocateHandle(4, 0, 0);
+    hostsim::Reset();
+    EXPECT_EQ(kept, nullptr);
+    EXPECT_EQ(hostsim::LiveHeapLocations(), 0);
+    EXPECT_EQ(hostsim::LiveHandles(), 0);
+    EXPECT_TRUE(hostsim::Misuses().empty());
+}
+
 TEST(HostReset, SharedMainPlacesTheAddOn) {
     EXPECT_EQ(hostsim::AddOnLocation(), AddOnModulePath());
     EXPECT_FALSE(hostsim::AddOnResources().strings.empty());
