@@ -210,29 +210,78 @@ const std::u16string& PelmoImportContext::Separator() {
     return separator;
 }
 
-PelmoImportContext::VariationRow PelmoImportContext::ReadVariationRow(const pugi::xml_node& node) {
-    VariationRow row;
-    row.key = ImportOrDefault<std::u16string>(node, "@id");
-    for (std::string& token : SplitCatalogueTokens(ImportOrDefault<std::string>(node, "@exclude")))
-        row.exclude.insert(std::move(token));
-    row.baser = ImportRequired<std::u16string>(node, "@baser");
+PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        pugi::xml_attribute* slot = nullptr;
+        switch (name[0]) {
+        case 'b':
+            slot = std::strcmp(name, "baser") == 0 ? &baser : nullptr;
+            break;
+        case 'c':
+            slot = std::strcmp(name, "colorchart") == 0 ? &colorchart : nullptr;
+            break;
+        case 'e':
+            slot = std::strcmp(name, "exclude") == 0 ? &exclude : nullptr;
+            break;
+        case 'g':
+            slot = std::strcmp(name, "glansgrader") == 0 ? &glansgrader : nullptr;
+            break;
+        case 'i':
+            slot = std::strcmp(name, "id") == 0 ? &id : nullptr;
+            break;
+        case 'p':
+            slot = std::strcmp(name, "pos") == 0         ? &pos
+                   : std::strcmp(name, "produkter") == 0 ? &product
+                                                         : nullptr;
+            break;
+        case 's':
+            slot = std::strcmp(name, "std.nr") == 0 ? &color : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (slot && !*slot)
+            *slot = attribute;
+    }
+}
 
-    row.glossText = ImportRequired<std::u16string>(node, "@glansgrader");
+template <typename T>
+T PelmoImportContext::_Required(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
+                                const char* query) const {
+    return attribute ? _Convert<T>(attribute.as_string("")) : ImportRequired<T>(node, query);
+}
+
+PelmoImportContext::VariationRow PelmoImportContext::ReadVariationRow(const pugi::xml_node& node) {
+    return _ReadVariationRow(node, RowAttributes(node));
+}
+
+PelmoImportContext::VariationRow
+PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttributes& a) {
+    VariationRow row;
+    row.key = a.id ? _Convert<std::u16string>(a.id.as_string("")) : std::u16string();
+    if (a.exclude)
+        for (std::string& token : SplitCatalogueTokens(a.exclude.as_string("")))
+            row.exclude.insert(std::move(token));
+    row.baser = _Required<std::u16string>(a.baser, node, "@baser");
+
+    row.glossText = _Required<std::u16string>(a.glansgrader, node, "@glansgrader");
     row.gloss = _Resolve<Gloss>(row.glossText);
     if (!row.gloss)
         throw _LocalizedError(MissingGlossIndex);
 
     // Column before the first ".", row after it; without a "." the text is both.
-    row.posText = ImportRequired<std::string>(node, "@pos");
+    row.posText = _Required<std::string>(a.pos, node, "@pos");
     const std::string::size_type dot = row.posText.find('.');
     const std::string x = dot == std::string::npos ? row.posText : row.posText.substr(0, dot);
     const std::string y = dot == std::string::npos ? row.posText : row.posText.substr(dot + 1);
     row.column = _ReadCoordinate(x, row.posText);
     row.row = _ReadCoordinate(y, row.posText);
 
-    const std::u16string colorKey = ImportRequired<std::u16string>(node, "@std.nr");
-    row.productText = ImportRequired<std::u16string>(node, "@produkter");
-    const std::u16string chartKey = ImportRequired<std::u16string>(node, "@colorchart");
+    const std::u16string colorKey = _Required<std::u16string>(a.color, node, "@std.nr");
+    row.productText = _Required<std::u16string>(a.product, node, "@produkter");
+    const std::u16string chartKey = _Required<std::u16string>(a.colorchart, node, "@colorchart");
     row.color = _Resolve<Color>(colorKey);
     row.product = _Resolve<Product>(row.productText);
     row.chart = _Resolve<ColorChart>(chartKey);
@@ -295,14 +344,19 @@ void PelmoImportContext::BuildVariation(const VariationRow& row,
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
-    const auto& chart = _Resolve<ColorChart>(ImportRequired<std::u16string>(node, "@colorchart"));
+    _ImportVariations(node, RowAttributes(node));
+}
+
+void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const RowAttributes& a) {
+    const auto& chart =
+        _Resolve<ColorChart>(_Required<std::u16string>(a.colorchart, node, "@colorchart"));
     if (!chart)
         throw _LocalizedError(MissingColorChartIndex);
     if (chart->IsExcluded() || chart->textures.empty())
         return;
 
     // Read, placed and checked once for all the textures of the chart.
-    const VariationRow row = ReadVariationRow(node);
+    const VariationRow row = _ReadVariationRow(node, a);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     const std::u16string& luminance = LuminanceText(*row.color);
@@ -482,8 +536,9 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             textures = std::max(textures, chart->textures.size());
         db.ReserveVariations(rows * textures);
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
-            if (context.ImportRequired<std::string>(node, "@pos") != pelmo::NewRowMark)
-                context.ImportVariations(node);
+            const PelmoImportContext::RowAttributes attributes(node);
+            if (context._Required<std::string>(attributes.pos, node, "@pos") != pelmo::NewRowMark)
+                context._ImportVariations(node, attributes);
         });
         db.loaded = true;
     } catch (const std::runtime_error& e) {

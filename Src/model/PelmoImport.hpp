@@ -77,6 +77,20 @@ public:
     const std::u16string& Separator();
 
 private:
+    // The attributes of a variation row, found in one pass over the row (the first of a name).
+    struct RowAttributes {
+        pugi::xml_attribute id, exclude, pos, colorchart, baser, glansgrader, color, product;
+        explicit RowAttributes(const pugi::xml_node& node);
+    };
+    // The text of a required attribute; a missing one fails with the framework's message.
+    template <typename T>
+    T _Required(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
+                const char* query) const;
+    VariationRow _ReadVariationRow(const pugi::xml_node& node, const RowAttributes& attributes);
+    void _ImportVariations(const pugi::xml_node& node, const RowAttributes& attributes);
+    friend struct lumvex::importers::ValueImporter<PelmoImportContext, ProductDB, pugi::xml_node,
+                                                   PelmoImportCategory, void, void, void>;
+
     // The element a variation row refers to by id. Rows are read after every element, so a
     // resolution stays valid and is kept for the rows that follow.
     template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
