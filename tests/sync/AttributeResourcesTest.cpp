@@ -1,14 +1,13 @@
 #include "lumvex/ac/interop/AttributeResources.hpp"
 
-#include "SyncTestSupport.hpp"
-
-#include <cstring>
-#include <functional>
-
 #include "APIErrors.hpp"
+#include "SyncTestSupport.hpp"
 #include "hostsim/LibParts.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "support/HostSetup.hpp"
+
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -463,9 +462,9 @@ TEST_F(AttributeResourcesTest, TextFieldsTakeUpToTheirLimitAndRefuseLongerTexts)
                 InCommand([&] { EXPECT_EQ(ctx.Model2API(object), SyncResult::Created); });
                 EXPECT_EQ(w.read(Stored(w.type, u"target").record), text);
             } else {
-                EXPECT_THAT([&] { InCommand([&] { ctx.Model2API(object); }); },
-                            ThrowsMessage<lumvex::LumvexException>(
-                                StrEq("CopyString: limit exceeded!")));
+                EXPECT_THAT(
+                    [&] { InCommand([&] { ctx.Model2API(object); }); },
+                    ThrowsMessage<lumvex::LumvexException>(StrEq("CopyString: limit exceeded!")));
                 EXPECT_EQ(hostsim::AttributeCount(w.type), 0);
                 EXPECT_EQ(hostsim::CallCount("ACAPI_Attribute_CreateExt"), 0);
             }
@@ -492,7 +491,8 @@ TEST_F(AttributeResourcesTest, BuildingMaterialRoundTripKeepsTextsValuesAndFlags
         written->fill = ReadFill(ctx, fillIndex);
         written->fillPen = 3;
         written->fillBackgroundPen = 4;
-        written->surfaceMaterial = MakeMaterial(std::u16string(written->name) + u" Oberfl\u00E4che");
+        written->surfaceMaterial =
+            MakeMaterial(std::u16string(written->name) + u" Oberfl\u00E4che");
         written->options = 77;
         written->physicalValues = {1.5, 2400.0, 880.0};
         written->offset = {0.25, 0.5};
@@ -555,7 +555,8 @@ std::shared_ptr<CompositeAttribute> Composite(std::size_t lineComponents) {
     brick->name = u"Ziegel";
     c->skins = {{brick, 0.24, 5, 1}, {nullptr, 0.125, 6, 2}};
     for (std::size_t i = 0; i < lineComponents; ++i)
-        c->lineComponents.push_back({-static_cast<std::int32_t>(i) - 1, static_cast<std::int16_t>(10 + i)});
+        c->lineComponents.push_back(
+            {-static_cast<std::int32_t>(i) - 1, static_cast<std::int16_t>(10 + i)});
     return c;
 }
 

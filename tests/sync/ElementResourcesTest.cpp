@@ -1,16 +1,15 @@
 #include "lumvex/ac/interop/ElementResources.hpp"
 
-#include "SyncTestSupport.hpp"
-
-#include <boost/math/constants/constants.hpp>
-#include <cstring>
-
 #include "APIErrors.hpp"
+#include "SyncTestSupport.hpp"
 #include "generic/GenericHelpers.hpp"
 #include "hostsim/LibParts.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/ac/interop/AttributeResources.hpp"
 #include "support/HostSetup.hpp"
+
+#include <boost/math/constants/constants.hpp>
+#include <cstring>
 
 // Host coordinates in failure messages.
 void PrintTo(const API_Coord& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
@@ -39,7 +38,9 @@ struct Pt {
 };
 bool operator==(const API_Coord& a, const Pt& b) { return a.x == b.x && a.y == b.y; }
 
-MATCHER_P2(NearCoord, x, y, "") { return std::abs(arg.x - x) < 1e-12 && std::abs(arg.y - y) < 1e-12; }
+MATCHER_P2(NearCoord, x, y, "") {
+    return std::abs(arg.x - x) < 1e-12 && std::abs(arg.y - y) < 1e-12;
+}
 
 Loop2<double> PolygonLoop(std::vector<glm::dvec2> points) {
     return Loop2<double>(PolyBuilder2<double>(std::move(points)));
@@ -83,10 +84,9 @@ TEST_F(ElementResourcesTest, HatchPolygonListsEachLoopClosedByItsFirstCoordinate
         std::vector<Int32> pends;
     };
     const Case cases[] = {
-        {"square without hole", false,
-         {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
-         {0, 5}},
-        {"square with a triangular hole", true,
+        {"square without hole", false, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {0, 5}},
+        {"square with a triangular hole",
+         true,
          {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {1, 1}},
          {0, 5, 9}},
     };
@@ -416,13 +416,19 @@ TEST_F(ElementResourcesTest, DefaultFillIsTheForegroundFillElseTheFirstSolidElse
     };
     const Case cases[] = {
         {"foreground fill in capitals after a solid fill",
-         {{APIFill_Vector, "a"}, {APIFill_Vector, "b"}, {APIFill_Solid, "Vollton"},
-          {APIFill_Vector, "d"}, {APIFill_Vector, "e"}, {APIFill_Vector, "f"},
+         {{APIFill_Vector, "a"},
+          {APIFill_Vector, "b"},
+          {APIFill_Solid, "Vollton"},
+          {APIFill_Vector, "d"},
+          {APIFill_Vector, "e"},
+          {APIFill_Vector, "f"},
           {APIFill_Vector, "FOREGROUND"}},
          7},
         {"the German name in any case", {{APIFill_Vector, "nur vordergrund-stift"}}, 1 + 0},
         {"no such name: the first solid fill",
-         {{APIFill_Vector, "a"}, {APIFill_Vector, nullptr}, {APIFill_Vector, "Foreground pen"},
+         {{APIFill_Vector, "a"},
+          {APIFill_Vector, nullptr},
+          {APIFill_Vector, "Foreground pen"},
           {APIFill_Solid, "Vollton"}},
          4},
         {"an emptied slot is skipped", {{APIFill_Solid, nullptr}, {APIFill_Solid, "Vollton"}}, 2},
@@ -436,7 +442,8 @@ TEST_F(ElementResourcesTest, DefaultFillIsTheForegroundFillElseTheFirstSolidElse
             if (f.name8 == nullptr)
                 hostsim::AddDeletedSlot(API_AttrType_Fill);
             else
-                hostsim::AddFill(f.subtype, u"fill " + std::u16string(1, char16_t(u'a' + n)), f.name8);
+                hostsim::AddFill(f.subtype, u"fill " + std::u16string(1, char16_t(u'a' + n)),
+                                 f.name8);
             ++n;
         }
         EXPECT_EQ(HatchResource::GetDefaultFillIndex(), c.expected);
@@ -577,13 +584,14 @@ TEST_F(ZoneResourceTest, ZoneNameAndNumberTakeUpToTheirLimits) {
             EXPECT_EQ(hostsim::FieldText(record.roomNumber), zone->zoneNumber);
         } else {
             SynchronizationContext ctx;
-            EXPECT_THAT([&] {
-                InCommand([&] {
-                    ctx.Model2API(category);
-                    ctx.Model2API(zone);
-                });
-            },
-                        ThrowsMessage<lumvex::LumvexException>(StrEq("CopyString: limit exceeded!")));
+            EXPECT_THAT(
+                [&] {
+                    InCommand([&] {
+                        ctx.Model2API(category);
+                        ctx.Model2API(zone);
+                    });
+                },
+                ThrowsMessage<lumvex::LumvexException>(StrEq("CopyString: limit exceeded!")));
             EXPECT_EQ(hostsim::ElementCount(), before);
         }
         ExpectHostMemoryBack();

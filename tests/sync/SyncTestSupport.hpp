@@ -2,20 +2,19 @@
 // memory is back where it started, a progress that records its calls, and small builders.
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <boost/uuid/uuid.hpp>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "APIAttributes.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Project.hpp"
+#include "lumvex/Progress.hpp"
 #include "lumvex/ac/Attributes.hpp"
 #include "lumvex/ac/interop/UndoableSession.hpp"
-#include "lumvex/Progress.hpp"
+
+#include <boost/uuid/uuid.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace synctest {
 

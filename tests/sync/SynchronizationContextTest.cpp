@@ -1,14 +1,13 @@
 #include "lumvex/ac/interop/SynchronizationContext.hpp"
 
-#include "SyncTestSupport.hpp"
-
-#include <boost/uuid/uuid_io.hpp>
-
 #include "APIErrors.hpp"
+#include "SyncTestSupport.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/ac/PlanObjectSet.hpp"
 #include "lumvex/ac/interop/AttributeResources.hpp"
 #include "support/HostSetup.hpp"
+
+#include <boost/uuid/uuid_io.hpp>
 
 namespace {
 
@@ -203,9 +202,10 @@ TEST_F(SynchronizationContextTest, SetWriteReportsGoalAndOneIncrementPerObject) 
     SynchronizationContext ctx;
     synctest::RecordingProgress progress;
     InCommand([&] { ctx.Model2API(set, progress); });
-    EXPECT_THAT(progress.calls, ElementsAre("SetGoal 3.000000", "Increment 1.000000 after 1 creates",
-                                            "Increment 1.000000 after 2 creates",
-                                            "Increment 1.000000 after 3 creates"));
+    EXPECT_THAT(progress.calls,
+                ElementsAre("SetGoal 3.000000", "Increment 1.000000 after 1 creates",
+                            "Increment 1.000000 after 2 creates",
+                            "Increment 1.000000 after 3 creates"));
     EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 3);
 }
 
@@ -284,9 +284,10 @@ TEST_F(SynchronizationContextTest, GetProxyOfAnUnrecordedObjectNamesItsClass) {
     EXPECT_THAT([&] { ctx.GetProxy(std::shared_ptr<SurfaceMaterialAttribute>()); },
                 ThrowsMessage<lumvex::LumvexException>(
                     StrEq("SynchronizationContext.GetProxy(): obj is null!")));
-    EXPECT_THAT([&] { ctx.GetProxy(MakeMaterial(u"A")); },
-                ThrowsMessage<lumvex::LumvexException>(StrEq(
-                    "SynchronizationContext.GetProxy(): SurfaceMaterialAttribute not imported yet :(")));
+    EXPECT_THAT(
+        [&] { ctx.GetProxy(MakeMaterial(u"A")); },
+        ThrowsMessage<lumvex::LumvexException>(StrEq(
+            "SynchronizationContext.GetProxy(): SurfaceMaterialAttribute not imported yet :(")));
 }
 
 TEST_F(SynchronizationContextTest, FillReadThroughOneContextIsUnknownToAnother) {

@@ -1,15 +1,14 @@
 #include "lumvex/ac/interop/UndoableSession.hpp"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <utf8.h>
-
 #include "APIErrors.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "support/HostSetup.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <utf8.h>
 
 namespace {
 
@@ -90,9 +89,8 @@ TEST(RunInUndoableSession, InvalidUtf8NameThrowsBeforeTheHostIsCalled) {
 TEST(RunInUndoableSession, ReturnsTheHostsResultWhenTheHostRefusesTheCommand) {
     int innerRuns = 0;
     GSErrCode inner = NoError;
-    const GSErrCode outer = RunInUndoableSession("outer", [&] {
-        inner = RunInUndoableSession("inner", [&] { ++innerRuns; });
-    });
+    const GSErrCode outer = RunInUndoableSession(
+        "outer", [&] { inner = RunInUndoableSession("inner", [&] { ++innerRuns; }); });
     EXPECT_EQ(outer, NoError);
     EXPECT_EQ(inner, APIERR_NESTING);
     EXPECT_EQ(innerRuns, 0);

@@ -1,5 +1,7 @@
 #include "lumvex/ac/interop/AttributeResources.hpp"
 
+#include "APILibPart.hpp"
+#include "IOLocation.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/ac/interop/HostText.hpp"
 #include "lumvex/ac/interop/Stringize.hpp"
@@ -7,9 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-
-#include "APILibPart.hpp"
-#include "IOLocation.hpp"
 
 namespace lumvex {
 namespace ac {
@@ -50,7 +49,8 @@ bool SearchLibPart(const std::u16string& name, Int32& index) {
 }
 
 // Writes the referenced attribute, then answers its recorded host index (0 without one).
-template <class A> Int32 WriteReferenced(SynchronizationContext& context, const std::shared_ptr<A>& a) {
+template <class A>
+Int32 WriteReferenced(SynchronizationContext& context, const std::shared_ptr<A>& a) {
     if (!a)
         return 0;
     context.Model2API(a);
@@ -122,8 +122,7 @@ template class FillResource<VectorFillAttribute, APIFill_Vector>;
 template class FillResource<SymbolFillAttribute, APIFill_Symbol>;
 template class FillResource<ImageFillAttribute, APIFill_Image>;
 
-void VectorFillResource::Model2ApiImpl(VectorFillAttribute& fill,
-                                       SynchronizationContext& context) {
+void VectorFillResource::Model2ApiImpl(VectorFillAttribute& fill, SynchronizationContext& context) {
     FillResource::Model2ApiImpl(fill, context);
     std::size_t pairCount = 0;
     for (std::size_t i = 0; i < fill.lines.size(); ++i) {
@@ -158,8 +157,7 @@ void VectorFillResource::Model2ApiImpl(VectorFillAttribute& fill,
     }
 }
 
-void SymbolFillResource::Model2ApiImpl(SymbolFillAttribute& fill,
-                                       SynchronizationContext& context) {
+void SymbolFillResource::Model2ApiImpl(SymbolFillAttribute& fill, SynchronizationContext& context) {
     FillResource::Model2ApiImpl(fill, context);
     API_FilltypeType& record = Record();
     record.patternOrigin = ToCoord(fill.fillOffset);
@@ -368,8 +366,7 @@ void ZoneCategoryResource::Model2ApiImpl(ZoneCategoryAttribute& category,
 }
 
 void ZoneCategoryResource::Api2ModelImpl(ZoneCategoryAttribute& category,
-                                         SynchronizationContext& context,
-                                         DefinititionLevel level) {
+                                         SynchronizationContext& context, DefinititionLevel level) {
     AttributeAPIResource::Api2ModelImpl(category, context, level);
     const API_ZoneCatType& record = Record();
     category.color = FromHost(record.rgb);

@@ -2,13 +2,12 @@
 // attribute and the project.
 #pragma once
 
+#include "APIAttributes.hpp"
+#include "lumvex/TextConversion.hpp"
+#include "lumvex/ac/Attributes.hpp"
 #include "lumvex/ac/interop/APIResource.hpp"
 
 #include <cstring>
-
-#include "lumvex/ac/Attributes.hpp"
-#include "APIAttributes.hpp"
-#include "lumvex/TextConversion.hpp"
 
 namespace lumvex {
 namespace ac {
@@ -19,7 +18,9 @@ namespace detail {
 template <class Rec> Rec& RecordOf(API_Attribute& attribute);
 template <> inline API_FilltypeType& RecordOf(API_Attribute& a) { return a.filltype; }
 template <> inline API_MaterialType& RecordOf(API_Attribute& a) { return a.material; }
-template <> inline API_BuildingMaterialType& RecordOf(API_Attribute& a) { return a.buildingMaterial; }
+template <> inline API_BuildingMaterialType& RecordOf(API_Attribute& a) {
+    return a.buildingMaterial;
+}
 template <> inline API_CompWallType& RecordOf(API_Attribute& a) { return a.compWall; }
 template <> inline API_LayerType& RecordOf(API_Attribute& a) { return a.layer; }
 template <> inline API_ZoneCatType& RecordOf(API_Attribute& a) { return a.zoneCat; }
@@ -102,8 +103,7 @@ public:
         AttributeAPIResource<F, API_FilltypeType>::Model2ApiImpl(fill, context);
         WriteFillCommon(fill);
     }
-    void Api2ModelImpl(F& fill, SynchronizationContext& context,
-                       DefinititionLevel level) override {
+    void Api2ModelImpl(F& fill, SynchronizationContext& context, DefinititionLevel level) override {
         AttributeAPIResource<F, API_FilltypeType>::Api2ModelImpl(fill, context, level);
         ReadFillCommon(fill);
     }

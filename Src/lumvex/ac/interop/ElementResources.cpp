@@ -1,15 +1,14 @@
 #include "lumvex/ac/interop/ElementResources.hpp"
 
+#include "APILibPart.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/ac/interop/HostText.hpp"
+#include "lumvex/ac/interop/LibPartHelpers.hpp"
 #include "lumvex/ac/interop/Stringize.hpp"
 
 #include <boost/math/constants/constants.hpp>
 #include <cmath>
 #include <cstring>
-
-#include "APILibPart.hpp"
-#include "lumvex/ac/interop/LibPartHelpers.hpp"
 
 namespace lumvex {
 namespace ac {
@@ -157,7 +156,8 @@ void ArcResource::Model2ApiImpl(ArcElement& e, SynchronizationContext& context) 
     record.endAng = e.arc.sweep >= 0.0 ? end : start;
 }
 
-CircleOrEllipseResource::CircleOrEllipseResource() : LineResourceBase(API_ElemType_CircleOrEllipse) {}
+CircleOrEllipseResource::CircleOrEllipseResource()
+    : LineResourceBase(API_ElemType_CircleOrEllipse) {}
 
 void CircleOrEllipseResource::Model2ApiImpl(CircleOrEllipseElement& e,
                                             SynchronizationContext& context) {
@@ -254,8 +254,9 @@ void TextResource::Model2ApiImpl(TextElement& e, SynchronizationContext& context
     std::memset(record.reserved, 0, sizeof record.reserved);
     record.anchorFlag = true;
     record.charCode = kTextCharCode;
+    // The zero-filled handle is one byte longer than the text: that byte is the terminator.
     char* text = NewMemoHandle(memo.textContent, e.text.size() + 1);
-    std::memcpy(text, e.text.data(), e.text.size());
+    std::memcpy(text, e.text.data(), e.text.size()); // NOLINT(bugprone-not-null-terminated-result)
 }
 
 ZoneResource::ZoneResource() : ElementApiResource(API_ElemType_Zone) {}

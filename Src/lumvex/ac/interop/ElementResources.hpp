@@ -2,13 +2,12 @@
 // memo and create it in the project. Elements cannot be read back.
 #pragma once
 
+#include "APIElements.hpp"
+#include "generic/GenericHelpers.hpp"
+#include "lumvex/ac/Elements.hpp"
 #include "lumvex/ac/interop/APIResource.hpp"
 
 #include <cstring>
-
-#include "APIElements.hpp"
-#include "lumvex/ac/Elements.hpp"
-#include "generic/GenericHelpers.hpp"
 
 namespace lumvex {
 namespace ac {

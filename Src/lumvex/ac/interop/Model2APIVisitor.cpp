@@ -8,9 +8,9 @@ namespace ac {
 namespace interop {
 namespace detail {
 
-#define LUMVEX_MODEL2API_VISIT(ModelClass, ResourceClass)                                       \
-    void Model2APIVisitor::Visit(const std::shared_ptr<ModelClass>& p) {                       \
-        DoModel2Api<ResourceClass>(p);                                                         \
+#define LUMVEX_MODEL2API_VISIT(ModelClass, ResourceClass)                                          \
+    void Model2APIVisitor::Visit(const std::shared_ptr<ModelClass>& p) {                           \
+        DoModel2Api<ResourceClass>(p);                                                             \
     }
 
 LUMVEX_MODEL2API_VISIT(VectorFillAttribute, VectorFillResource)

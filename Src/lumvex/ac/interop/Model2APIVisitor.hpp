@@ -1,11 +1,10 @@
 // Model2APIVisitor.hpp: picks the resource class that writes each model class.
 #pragma once
 
+#include "lumvex/ac/PlanObjectVisitor.hpp"
 #include "lumvex/ac/interop/SynchronizationContext.hpp"
 
 #include <memory>
-
-#include "lumvex/ac/PlanObjectVisitor.hpp"
 
 namespace lumvex {
 namespace ac {

@@ -1,12 +1,11 @@
 // SyncTypes.hpp: outcome, host identity and exception of the synchronisation layer.
 #pragma once
 
+#include "APIBase.hpp"
 #include "lumvex/ac/interop/GSException.hpp"
 
 #include <boost/uuid/uuid.hpp>
 #include <cstdint>
-
-#include "APIBase.hpp"
 
 namespace lumvex {
 namespace ac {

@@ -13,8 +13,7 @@ std::int32_t SynchronizationContext::Configuration::GetSyncMode(const PlanObject
 }
 
 SynchronizationContext::SynchronizationContext(const Configuration& configuration)
-    : configuration(configuration),
-      visitor(std::make_unique<detail::Model2APIVisitor>(this)) {
+    : configuration(configuration), visitor(std::make_unique<detail::Model2APIVisitor>(this)) {
     proxies.max_load_factor(1.0f);
     objectsByUuid.max_load_factor(1.0f);
 }

@@ -2,6 +2,8 @@
 // host identity of every object it wrote or read.
 #pragma once
 
+#include "lumvex/Progress.hpp"
+#include "lumvex/ac/PlanObject.hpp"
 #include "lumvex/ac/interop/SyncTypes.hpp"
 
 #include <boost/functional/hash.hpp>
@@ -11,9 +13,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "lumvex/ac/PlanObject.hpp"
-#include "lumvex/Progress.hpp"
 
 namespace lumvex {
 namespace ac {
@@ -46,7 +45,8 @@ public:
     // object. A failed write is kept in Failures() and the loop goes on; an exception leaves
     // it, the objects written before stay written and recorded.
     template <class Range> void Model2API(const Range& objects, IProgress& progress) {
-        progress.SetGoal(static_cast<double>(std::distance(std::begin(objects), std::end(objects))));
+        progress.SetGoal(
+            static_cast<double>(std::distance(std::begin(objects), std::end(objects))));
         for (const auto& object : objects) {
             std::shared_ptr<PlanObject> copy = object;
             Model2API(copy);
@@ -55,9 +55,7 @@ public:
     }
 
     // Writes one object: its own outcome, 0 when no resource writes its class.
-    template <class T> SyncResult Model2API(std::shared_ptr<T> object) {
-        return Dispatch(*object);
-    }
+    template <class T> SyncResult Model2API(std::shared_ptr<T> object) { return Dispatch(*object); }
 
     // The proxy recorded for the object; throws LumvexException for a null object or one
     // that this context has not written or read.

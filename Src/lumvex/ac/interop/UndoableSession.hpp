@@ -1,12 +1,12 @@
 // UndoableSession.hpp: runs a callable of the add-on as one named undoable host command.
 #pragma once
 
+#include "APIBase.hpp"
+#include "lumvex/TextConversion.hpp"
+
 #include <exception>
 #include <functional>
 #include <string>
-
-#include "APIBase.hpp"
-#include "lumvex/TextConversion.hpp"
 
 namespace lumvex {
 namespace ac {
