@@ -74,11 +74,11 @@ struct API_FilltypeType {
     double spacingX;
     double spacingY;
     double angle;
-    Int32 lineCount;            // items of API_AttributeDefExt::fillLines
-    API_Coord patternOrigin;    // the two 16-byte values after the line count
+    Int32 lineCount;         // items of API_AttributeDefExt::fillLines
+    API_Coord patternOrigin; // the two 16-byte values after the line count
     API_Coord patternSize;
-    double extraValue;          // the further double after the line data
-    Int32 symbolItemCount;      // items of API_AttributeDefExt::symbolItems
+    double extraValue;     // the further double after the line data
+    Int32 symbolItemCount; // items of API_AttributeDefExt::symbolItems
     API_FillImage image;
 };
 
@@ -108,7 +108,7 @@ struct API_MaterialType {
     Int32 fillIndex;
     Int16 fillColorPen;
     API_Texture texture;
-    bool textureFlag;           // the one-byte flag after the texture
+    bool textureFlag; // the one-byte flag after the texture
 };
 
 struct API_BuildingMaterialType {
@@ -135,7 +135,7 @@ struct API_BuildingMaterialType {
 struct API_CompWallType {
     API_Attr_Head head;
     double totalThickness;
-    Int16 skinCount;            // items of API_AttributeDefExt::skins; lineComponents has one more
+    Int16 skinCount; // items of API_AttributeDefExt::skins; lineComponents has one more
 };
 
 struct API_ZoneCatType {
@@ -159,12 +159,12 @@ union API_Attribute {
 
 // One line of a vector fill (48 bytes).
 struct API_FillLine {
-    API_Coord start;            // bytes 0-15
-    double direction;           // bytes 16-23
-    API_Coord offset;           // bytes 24-39
-    Int16 reserved;             // bytes 40-41
-    Int16 partCount;            // bytes 42-43: doubles of this line in fillParts
-    Int32 firstPart;            // bytes 44-47: index of its first double in fillParts
+    API_Coord start;  // bytes 0-15
+    double direction; // bytes 16-23
+    API_Coord offset; // bytes 24-39
+    Int16 reserved;   // bytes 40-41
+    Int16 partCount;  // bytes 42-43: doubles of this line in fillParts
+    Int32 firstPart;  // bytes 44-47: index of its first double in fillParts
 };
 static_assert(sizeof(API_FillLine) == 48, "a fill line is 48 bytes");
 
@@ -196,12 +196,12 @@ static_assert(sizeof(API_CompositeLine) == 36, "a line component is 36 bytes");
 // Handles of an attribute's variable-length parts; unused handles are null. Whoever holds a
 // filled def-ext releases it with ACAPI_DisposeAttrDefsHdlsExt.
 struct API_AttributeDefExt {
-    API_FillLine** fillLines;               // vector fill lines (lineCount items)
-    double** fillParts;                     // dash and gap lengths of the fill lines
-    API_SymbolFillItem** symbolItems;       // symbol fill items (symbolItemCount items)
-    API_CompositeSkin** skins;              // composite skins (skinCount items)
-    API_CompositeLine** lineComponents;     // composite lines (skinCount + 1 items)
-    API_AddParType** zoneParams;            // zone-category stamp parameters
+    API_FillLine** fillLines;           // vector fill lines (lineCount items)
+    double** fillParts;                 // dash and gap lengths of the fill lines
+    API_SymbolFillItem** symbolItems;   // symbol fill items (symbolItemCount items)
+    API_CompositeSkin** skins;          // composite skins (skinCount items)
+    API_CompositeLine** lineComponents; // composite lines (skinCount + 1 items)
+    API_AddParType** zoneParams;        // zone-category stamp parameters
 };
 
 // Reads by header index when it is > 0, else by name (the Unicode name when uniNamePtr is set

@@ -74,15 +74,15 @@ struct API_BeamType {
 // Windows, doors and skylights.
 struct API_OpeningType {
     API_Elem_Head head;
-    Int32 libInd;               // -1: none
+    Int32 libInd; // -1: none
 };
 
 // Objects and lamps.
 struct API_ObjectType {
     API_Elem_Head head;
-    Int32 libInd;               // -1: none
-    double xRatio;              // size a
-    double yRatio;              // size b
+    Int32 libInd;  // -1: none
+    double xRatio; // size a
+    double yRatio; // size b
 };
 
 // Slabs and shells.
@@ -98,9 +98,9 @@ struct API_RoofType {
     API_OverriddenAttribute topSurface;
     API_OverriddenAttribute bottomSurface;
     API_OverriddenAttribute sideSurface;
-    double thickness;           // t
-    double slopeAngle;          // a
-    double height;              // z0
+    double thickness;  // t
+    double slopeAngle; // a
+    double height;     // z0
     Int32 k1;
     Int32 k2;
     double d;
@@ -118,10 +118,10 @@ struct API_CurtainWallType {
     API_Elem_Head head;
     API_OverriddenAttribute frameMaterial;
     API_OverriddenAttribute panelMaterial;
-    Int32 nFrames;              // items of API_ElementMemo::cWallFrames
-    Int32 nFrameDefaults;       // items of API_ElementMemo::cWallFrameDefaults
-    Int32 nPanels;              // items of API_ElementMemo::cWallPanels
-    Int32 nPanelDefaults;       // items of API_ElementMemo::cWallPanelDefaults
+    Int32 nFrames;        // items of API_ElementMemo::cWallFrames
+    Int32 nFrameDefaults; // items of API_ElementMemo::cWallFrameDefaults
+    Int32 nPanels;        // items of API_ElementMemo::cWallPanels
+    Int32 nPanelDefaults; // items of API_ElementMemo::cWallPanelDefaults
 };
 
 struct API_MorphType {
@@ -144,11 +144,11 @@ struct API_OneSurfaceType {
 // Line-family fields, in record order, shared by lines, arcs, circles and polylines.
 struct API_LineFamily {
     Int16 linePen;
-    Int16 lineColorPen;         // the pen field after the line pen
-    unsigned char lineFlag;     // an 8-bit value
-    double lineWidth;           // a double
-    Int16 lineStyle;            // a 16-bit value
-    Int32 blockInt;             // the block: 32-bit, two 8-bit values, 16-bit, double
+    Int16 lineColorPen;     // the pen field after the line pen
+    unsigned char lineFlag; // an 8-bit value
+    double lineWidth;       // a double
+    Int16 lineStyle;        // a 16-bit value
+    Int32 blockInt;         // the block: 32-bit, two 8-bit values, 16-bit, double
     unsigned char blockByte1;
     unsigned char blockByte2;
     Int16 blockShort;
@@ -183,10 +183,10 @@ struct API_PolyLineType {
 
 struct API_HatchType {
     API_Elem_Head head;
-    Int16 contPen;              // first pen pair
+    Int16 contPen; // first pen pair
     Int16 contColorPen;
-    Int32 penFlags;             // the 32-bit field between the two pen pairs
-    Int16 fillPen;              // second pen pair
+    Int32 penFlags; // the 32-bit field between the two pen pairs
+    Int16 fillPen;  // second pen pair
     Int16 fillColorPen;
     Int32 fillInd;
     API_Polygon poly;
@@ -195,9 +195,9 @@ struct API_HatchType {
 struct API_TextType {
     API_Elem_Head head;
     Int16 pen;
-    Int16 size16;               // a 16-bit value
-    unsigned char style;        // an 8-bit value
-    double angle;               // the two doubles
+    Int16 size16;        // a 16-bit value
+    unsigned char style; // an 8-bit value
+    double angle;        // the two doubles
     double width;
     API_Coord loc;
     unsigned char reserved[16]; // the 16 bytes after the location
@@ -208,17 +208,17 @@ struct API_TextType {
 struct API_ZoneType {
     API_Elem_Head head;
     Int16 pen;
-    Int16 value2;               // the zone's second 16-bit value
-    Int16 value3;               // the zone's third 16-bit value
+    Int16 value2; // the zone's second 16-bit value
+    Int16 value3; // the zone's third 16-bit value
     Int32 catInd;
-    bool flag1;                 // the three flag bytes after the category index
+    bool flag1; // the three flag bytes after the category index
     bool flag2;
     bool flag3;
-    double value;               // the zone's double
-    bool flag4;                 // two further flag bytes
+    double value; // the zone's double
+    bool flag4;   // two further flag bytes
     bool flag5;
     Int32 fillInd;
-    unsigned char value8;       // the zone's 8-bit value
+    unsigned char value8; // the zone's 8-bit value
     Int32 libInd;
     API_Coord stampPos;
     GS::uchar_t roomName[API_LongTextCapacity];
@@ -230,7 +230,7 @@ struct API_HotspotType {
     API_Elem_Head head;
     Int16 pen;
     API_Coord pos;
-    double height;              // the double after the position
+    double height; // the double after the position
 };
 
 // Every element record; plain data: zero-filled by callers, a mask copy filled with 0xFF.
@@ -291,22 +291,22 @@ struct API_CWPanelType {
 // The variable parts of an element. The memo owns what the host put into it; release all of it
 // with ACAPI_DisposeElemMemoHdls.
 struct API_ElementMemo {
-    API_Coord** coords;                 // nCoords + 1 entries; entry 0 is not part of the polygon
-    Int32** pends;                      // nSubPolys + 1 sub-polygon ends; entry 0 is 0
-    API_PolyArc** parcs;                // nArcs entries
-    API_AddParType** params;            // additional parameters
-    char** textContent;                 // UTF-8 bytes and a terminating zero
-    API_CWFrameType* cWallFrames;       // BMAllocatePtr blocks
+    API_Coord** coords;           // nCoords + 1 entries; entry 0 is not part of the polygon
+    Int32** pends;                // nSubPolys + 1 sub-polygon ends; entry 0 is 0
+    API_PolyArc** parcs;          // nArcs entries
+    API_AddParType** params;      // additional parameters
+    char** textContent;           // UTF-8 bytes and a terminating zero
+    API_CWFrameType* cWallFrames; // BMAllocatePtr blocks
     API_CWFrameType* cWallFrameDefaults;
     API_CWPanelType* cWallPanels;
     API_CWPanelType* cWallPanelDefaults;
 };
 
 // Memo-mask bits: which memo parts a GetMemo or Change reads or writes.
-constexpr UInt64 APIMemoMask_Polygon = 0x1;                 // coords, pends, parcs
-constexpr UInt64 APIMemoMask_AddPars = 0x4;                 // params
-constexpr UInt64 APIMemoMask_TextContent = 0x80;            // textContent
-constexpr UInt64 APIMemoMask_CWallFrames = 0x4000000;       // bit 26
+constexpr UInt64 APIMemoMask_Polygon = 0x1;           // coords, pends, parcs
+constexpr UInt64 APIMemoMask_AddPars = 0x4;           // params
+constexpr UInt64 APIMemoMask_TextContent = 0x80;      // textContent
+constexpr UInt64 APIMemoMask_CWallFrames = 0x4000000; // bit 26
 constexpr UInt64 APIMemoMask_CWallFrameDefaults = 0x8000000;
 constexpr UInt64 APIMemoMask_CWallPanels = 0x10000000;
 constexpr UInt64 APIMemoMask_CWallPanelDefaults = 0x20000000;

@@ -68,9 +68,9 @@ enum API_NeigID : Int32 {
     APINeig_Skylight = 44,
     APINeig_Morph = 45,
     APINeig_Arc = 47,
-    APINeig_WallEnd = 101,      // a wall's end point
-    APINeig_HatchEdge = 118,    // an edge of a hatch outline
-    APINeig_Grid = 200,         // a grid point: no element
+    APINeig_WallEnd = 101,   // a wall's end point
+    APINeig_HatchEdge = 118, // an edge of a hatch outline
+    APINeig_Grid = 200,      // a grid point: no element
 };
 
 struct API_Neig {
@@ -86,7 +86,7 @@ struct API_GetPointType {
     char prompt[256];
     bool changeFilter;
     bool changePlane;
-    bool enableQuickSelection;  // the option flag
+    bool enableQuickSelection; // the option flag
     API_Coord3D pos;
     API_Neig neig;
     Int32 body;
@@ -204,7 +204,7 @@ struct API_ObjectSettingsPars {
 #if HOST_API_GENERATION >= 26
 #define PELMO_HOST_ELEMENT_TYPE_FIELDS API_ElemType type;
 #else
-#define PELMO_HOST_ELEMENT_TYPE_FIELDS                                                            \
+#define PELMO_HOST_ELEMENT_TYPE_FIELDS                                                             \
     API_ElemTypeID typeID;                                                                         \
     API_ElemVariationID variationID;
 #endif
@@ -260,10 +260,10 @@ enum API_3DSightID : Int32 {
 // ---- Selectors ----
 
 enum API_EnvironmentID : Int32 {
-    EnvSel_GLIB = APISelector("GLIB"),  // (GS::Array<API_LibraryInfo>* [, Int32* count])
-    EnvSel_SLIB = APISelector("SLIB"),  // (const GS::Array<API_LibraryInfo>*)
-    EnvSel_ALIB = APISelector("ALIB"),  // (const IO::Location*)
-    EnvSel_ISSG = APISelector("ISSG"),  // (bool* suspended)
+    EnvSel_GLIB = APISelector("GLIB"), // (GS::Array<API_LibraryInfo>* [, Int32* count])
+    EnvSel_SLIB = APISelector("SLIB"), // (const GS::Array<API_LibraryInfo>*)
+    EnvSel_ALIB = APISelector("ALIB"), // (const IO::Location*)
+    EnvSel_ISSG = APISelector("ISSG"), // (bool* suspended)
     EnvSel_GTBX = APISelector("GTBX"),
     EnvSel_STBX = APISelector("STBX"),
     EnvSel_GSPF = APISelector("GSPF"),
@@ -360,7 +360,8 @@ GSErrCode ACAPI_Element_Tool(const GS::Array<API_Guid>& guids, API_ToolCmdID cod
 GSErrCode ACAPI_Goodies_NeigIDToElemType(API_NeigID neigID, API_ElemType& type);
 GSErrCode ACAPI_Goodies_GetElemTypeName(const API_ElemType& type, GS::UniString& name);
 GSErrCode ACAPI_Interface_ClearElementHighlight();
-GSErrCode ACAPI_Interface_SetElementHighlight(
-    const GS::HashTable<API_Guid, API_RGBAColor>& highlightedElems,
-    const GS::Optional<bool>& wireframe3D, const GS::Optional<API_RGBAColor>& nonHighlighted);
+GSErrCode
+ACAPI_Interface_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>& highlightedElems,
+                                    const GS::Optional<bool>& wireframe3D,
+                                    const GS::Optional<API_RGBAColor>& nonHighlighted);
 #endif

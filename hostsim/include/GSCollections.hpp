@@ -1,14 +1,14 @@
 // GSCollections.hpp: the host's hash table and optional value, as far as the add-on uses them.
 #pragma once
 
+#include "APIBase.hpp"
+#include "GSRoot.hpp"
+
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
-
-#include "APIBase.hpp"
-#include "GSRoot.hpp"
 
 namespace GS {
 

@@ -1,19 +1,18 @@
 // Attributes.cpp: the project's attributes: slots per type, names unique per type, guids from
 // the host counter, variable parts held as plain data.
 #include "APIAttributes.hpp"
+#include "APIErrors.hpp"
+#include "APILibPart.hpp"
+#include "IOLocation.hpp"
+#include "ProjectDetail.hpp"
+#include "hostsim/Detail.hpp"
+#include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
-
-#include "APIErrors.hpp"
-#include "APILibPart.hpp"
-#include "hostsim/Detail.hpp"
-#include "hostsim/Host.hpp"
-#include "hostsim/Project.hpp"
-#include "IOLocation.hpp"
-#include "ProjectDetail.hpp"
 
 namespace hostsim {
 namespace {
@@ -31,9 +30,7 @@ AttributeState& State() {
 
 const bool registered = detail::OnReset([] { State() = AttributeState(); });
 
-std::vector<std::optional<StoredAttribute>>& SlotsOf(Int32 typeID) {
-    return State().slots[typeID];
-}
+std::vector<std::optional<StoredAttribute>>& SlotsOf(Int32 typeID) { return State().slots[typeID]; }
 
 std::string Utf8(const std::u16string& units) { return GS::UniString(units).ToCStr().Get(); }
 
@@ -110,9 +107,8 @@ API_Attribute Stripped(const API_Attribute& record) {
 template <typename T> bool HandleHolds(T** handle, Int32 count) {
     if (count <= 0)
         return true;
-    return handle != nullptr &&
-           BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) >=
-               static_cast<GSSize>(count * sizeof(T));
+    return handle != nullptr && BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) >=
+                                    static_cast<GSSize>(count * sizeof(T));
 }
 
 template <typename T> std::vector<T> Items(T** handle, Int32 count) {
@@ -126,15 +122,15 @@ template <typename T> std::vector<T> AllItems(T** handle) {
     std::vector<T> items;
     if (handle != nullptr)
         items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
-                                           static_cast<GSSize>(sizeof(T)));
+                                            static_cast<GSSize>(sizeof(T)));
     return items;
 }
 
 template <typename T> T** NewItems(const std::vector<T>& items) {
     if (items.empty())
         return nullptr;
-    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)),
-                                       ALLOCATE_CLEAR, 0);
+    GSHandle handle =
+        BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
     std::memcpy(*handle, items.data(), items.size() * sizeof(T));
     return reinterpret_cast<T**>(handle);
 }
@@ -391,8 +387,8 @@ GSErrCode ACAPI_Attribute_CreateExt(API_Attribute* attribute, API_AttributeDefEx
         return e;
     stored.record = Stripped(*attribute);
     stored.name = name;
-    stored.name8 = head.uniNamePtr != nullptr && !head.uniNamePtr->IsEmpty() ? Utf8(name)
-                                                                             : FieldName8(head);
+    stored.name8 =
+        head.uniNamePtr != nullptr && !head.uniNamePtr->IsEmpty() ? Utf8(name) : FieldName8(head);
     TakeTexts(*attribute, stored);
     Int32 index = Append(std::move(stored));
     const StoredAttribute& added = *SlotsOf(head.typeID)[index - 1];

@@ -1,19 +1,18 @@
 // Elements.cpp: the project's elements by guid, their memo parts as owned data, the defaults
 // per type, and changes by change mask and memo mask.
 #include "APIElements.hpp"
+#include "APIErrors.hpp"
+#include "APILibPart.hpp"
+#include "ProjectDetail.hpp"
+#include "hostsim/Detail.hpp"
+#include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <stdexcept>
-
-#include "APIErrors.hpp"
-#include "APILibPart.hpp"
-#include "hostsim/Detail.hpp"
-#include "hostsim/Host.hpp"
-#include "hostsim/Project.hpp"
-#include "ProjectDetail.hpp"
 
 namespace hostsim {
 namespace {
@@ -56,21 +55,25 @@ struct Field {
 };
 
 #define PELMO_LEAF(path)                                                                           \
-    Field { offsetof(API_Element, path), sizeof(static_cast<API_Element*>(nullptr)->path),       \
-            offsetof(API_Element, path) }
+    Field {                                                                                        \
+        offsetof(API_Element, path), sizeof(static_cast<API_Element*>(nullptr)->path),             \
+            offsetof(API_Element, path)                                                            \
+    }
 #define PELMO_SUB(group, member)                                                                   \
-    Field { offsetof(API_Element, group.member),                                                  \
-            sizeof(static_cast<API_Element*>(nullptr)->group.member),                             \
-            offsetof(API_Element, group) }
+    Field {                                                                                        \
+        offsetof(API_Element, group.member),                                                       \
+            sizeof(static_cast<API_Element*>(nullptr)->group.member), offsetof(API_Element, group) \
+    }
 #define PELMO_SURFACE(group) PELMO_SUB(group, attributeIndex), PELMO_SUB(group, overridden)
 #define PELMO_COORD(group) PELMO_SUB(group, x), PELMO_SUB(group, y)
-#define PELMO_POLY(group) PELMO_SUB(group, nCoords), PELMO_SUB(group, nSubPolys), PELMO_SUB(group, nArcs)
+#define PELMO_POLY(group)                                                                          \
+    PELMO_SUB(group, nCoords), PELMO_SUB(group, nSubPolys), PELMO_SUB(group, nArcs)
 #define PELMO_LINEFAMILY(rec)                                                                      \
-    PELMO_SUB(rec.line, linePen), PELMO_SUB(rec.line, lineColorPen), PELMO_SUB(rec.line, lineFlag), \
-        PELMO_SUB(rec.line, lineWidth), PELMO_SUB(rec.line, lineStyle),                            \
-        PELMO_SUB(rec.line, blockInt), PELMO_SUB(rec.line, blockByte1),                            \
-        PELMO_SUB(rec.line, blockByte2), PELMO_SUB(rec.line, blockShort),                          \
-        PELMO_SUB(rec.line, blockDouble)
+    PELMO_SUB(rec.line, linePen), PELMO_SUB(rec.line, lineColorPen),                               \
+        PELMO_SUB(rec.line, lineFlag), PELMO_SUB(rec.line, lineWidth),                             \
+        PELMO_SUB(rec.line, lineStyle), PELMO_SUB(rec.line, blockInt),                             \
+        PELMO_SUB(rec.line, blockByte1), PELMO_SUB(rec.line, blockByte2),                          \
+        PELMO_SUB(rec.line, blockShort), PELMO_SUB(rec.line, blockDouble)
 
 // The header fields a change may write (not the type, the guid or the has-memo flag).
 std::vector<Field> HeaderFields() {
@@ -80,9 +83,9 @@ std::vector<Field> HeaderFields() {
 std::vector<Field> TypeFields(Int32 typeID) {
     switch (typeID) {
     case API_ElemType_Wall:
-        return {PELMO_SURFACE(wall.refSurface), PELMO_SURFACE(wall.oppSurface),
-                PELMO_SURFACE(wall.sideSurface), PELMO_COORD(wall.begC), PELMO_COORD(wall.endC),
-                PELMO_LEAF(wall.flipped)};
+        return {PELMO_SURFACE(wall.refSurface),  PELMO_SURFACE(wall.oppSurface),
+                PELMO_SURFACE(wall.sideSurface), PELMO_COORD(wall.begC),
+                PELMO_COORD(wall.endC),          PELMO_LEAF(wall.flipped)};
     case API_ElemType_Window:
     case API_ElemType_Door:
     case API_ElemType_Skylight:
@@ -95,17 +98,22 @@ std::vector<Field> TypeFields(Int32 typeID) {
         return {PELMO_SURFACE(slab.topSurface), PELMO_SURFACE(slab.bottomSurface),
                 PELMO_SURFACE(slab.sideSurface)};
     case API_ElemType_Roof:
-        return {PELMO_SURFACE(roof.topSurface), PELMO_SURFACE(roof.bottomSurface),
-                PELMO_SURFACE(roof.sideSurface), PELMO_LEAF(roof.thickness),
-                PELMO_LEAF(roof.slopeAngle), PELMO_LEAF(roof.height), PELMO_LEAF(roof.k1),
-                PELMO_LEAF(roof.k2), PELMO_LEAF(roof.d)};
+        return {PELMO_SURFACE(roof.topSurface),
+                PELMO_SURFACE(roof.bottomSurface),
+                PELMO_SURFACE(roof.sideSurface),
+                PELMO_LEAF(roof.thickness),
+                PELMO_LEAF(roof.slopeAngle),
+                PELMO_LEAF(roof.height),
+                PELMO_LEAF(roof.k1),
+                PELMO_LEAF(roof.k2),
+                PELMO_LEAF(roof.d)};
     case API_ElemType_Mesh:
         return {PELMO_SURFACE(mesh.topSurface), PELMO_SURFACE(mesh.bottomSurface),
                 PELMO_SURFACE(mesh.sideSurface), PELMO_LEAF(mesh.structure)};
     case API_ElemType_CurtainWall:
         return {PELMO_SURFACE(curtainWall.frameMaterial), PELMO_SURFACE(curtainWall.panelMaterial),
-                PELMO_LEAF(curtainWall.nFrames), PELMO_LEAF(curtainWall.nFrameDefaults),
-                PELMO_LEAF(curtainWall.nPanels), PELMO_LEAF(curtainWall.nPanelDefaults)};
+                PELMO_LEAF(curtainWall.nFrames),          PELMO_LEAF(curtainWall.nFrameDefaults),
+                PELMO_LEAF(curtainWall.nPanels),          PELMO_LEAF(curtainWall.nPanelDefaults)};
     case API_ElemType_Morph:
         return {PELMO_SURFACE(morph.material)};
     case API_ElemType_FiveSurface:
@@ -118,28 +126,27 @@ std::vector<Field> TypeFields(Int32 typeID) {
         return {PELMO_LINEFAMILY(line), PELMO_COORD(line.begC), PELMO_COORD(line.endC)};
     case API_ElemType_Arc:
     case API_ElemType_CircleOrEllipse:
-        return {PELMO_LINEFAMILY(arc),       PELMO_COORD(arc.origC),   PELMO_LEAF(arc.r),
-                PELMO_LEAF(arc.mainAxisDir), PELMO_LEAF(arc.ratio),    PELMO_LEAF(arc.begAng),
+        return {PELMO_LINEFAMILY(arc),       PELMO_COORD(arc.origC), PELMO_LEAF(arc.r),
+                PELMO_LEAF(arc.mainAxisDir), PELMO_LEAF(arc.ratio),  PELMO_LEAF(arc.begAng),
                 PELMO_LEAF(arc.endAng)};
     case API_ElemType_PolyLine:
         return {PELMO_LINEFAMILY(polyLine), PELMO_POLY(polyLine.poly)};
     case API_ElemType_Hatch:
-        return {PELMO_LEAF(hatch.contPen), PELMO_LEAF(hatch.contColorPen),
-                PELMO_LEAF(hatch.penFlags), PELMO_LEAF(hatch.fillPen),
+        return {PELMO_LEAF(hatch.contPen),      PELMO_LEAF(hatch.contColorPen),
+                PELMO_LEAF(hatch.penFlags),     PELMO_LEAF(hatch.fillPen),
                 PELMO_LEAF(hatch.fillColorPen), PELMO_LEAF(hatch.fillInd),
                 PELMO_POLY(hatch.poly)};
     case API_ElemType_Text:
-        return {PELMO_LEAF(text.pen),       PELMO_LEAF(text.size16),  PELMO_LEAF(text.style),
-                PELMO_LEAF(text.angle),     PELMO_LEAF(text.width),   PELMO_COORD(text.loc),
-                PELMO_LEAF(text.reserved),  PELMO_LEAF(text.anchorFlag),
-                PELMO_LEAF(text.charCode)};
+        return {PELMO_LEAF(text.pen),      PELMO_LEAF(text.size16),     PELMO_LEAF(text.style),
+                PELMO_LEAF(text.angle),    PELMO_LEAF(text.width),      PELMO_COORD(text.loc),
+                PELMO_LEAF(text.reserved), PELMO_LEAF(text.anchorFlag), PELMO_LEAF(text.charCode)};
     case API_ElemType_Zone:
-        return {PELMO_LEAF(zone.pen),        PELMO_LEAF(zone.value2),   PELMO_LEAF(zone.value3),
-                PELMO_LEAF(zone.catInd),     PELMO_LEAF(zone.flag1),    PELMO_LEAF(zone.flag2),
-                PELMO_LEAF(zone.flag3),      PELMO_LEAF(zone.value),    PELMO_LEAF(zone.flag4),
-                PELMO_LEAF(zone.flag5),      PELMO_LEAF(zone.fillInd),  PELMO_LEAF(zone.value8),
-                PELMO_LEAF(zone.libInd),     PELMO_COORD(zone.stampPos),
-                PELMO_LEAF(zone.roomName),   PELMO_LEAF(zone.roomNumber), PELMO_POLY(zone.poly)};
+        return {PELMO_LEAF(zone.pen),        PELMO_LEAF(zone.value2),    PELMO_LEAF(zone.value3),
+                PELMO_LEAF(zone.catInd),     PELMO_LEAF(zone.flag1),     PELMO_LEAF(zone.flag2),
+                PELMO_LEAF(zone.flag3),      PELMO_LEAF(zone.value),     PELMO_LEAF(zone.flag4),
+                PELMO_LEAF(zone.flag5),      PELMO_LEAF(zone.fillInd),   PELMO_LEAF(zone.value8),
+                PELMO_LEAF(zone.libInd),     PELMO_COORD(zone.stampPos), PELMO_LEAF(zone.roomName),
+                PELMO_LEAF(zone.roomNumber), PELMO_POLY(zone.poly)};
     case API_ElemType_Hotspot:
         return {PELMO_LEAF(hotspot.pen), PELMO_COORD(hotspot.pos), PELMO_LEAF(hotspot.height)};
     case API_ElemType_Column:
@@ -212,7 +219,7 @@ template <typename T> std::vector<T> HandleItems(T** handle) {
     std::vector<T> items;
     if (handle != nullptr)
         items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
-                                           static_cast<GSSize>(sizeof(T)));
+                                            static_cast<GSSize>(sizeof(T)));
     return items;
 }
 
@@ -227,8 +234,8 @@ template <typename T> std::vector<T> PtrItems(T* block) {
 template <typename T> T** NewHandle(const std::vector<T>& items) {
     if (items.empty())
         return nullptr;
-    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)),
-                                       ALLOCATE_CLEAR, 0);
+    GSHandle handle =
+        BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
     std::memcpy(*handle, items.data(), items.size() * sizeof(T));
     return reinterpret_cast<T**>(handle);
 }

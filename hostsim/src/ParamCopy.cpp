@@ -1,9 +1,9 @@
 // ParamCopy.cpp: plain-data copies of host handles for the project's storage, so that what the
 // project holds never counts as live host memory.
-#include <cstring>
-
 #include "APILibPart.hpp"
 #include "ProjectDetail.hpp"
+
+#include <cstring>
 
 namespace hostsim::detail {
 

@@ -1,9 +1,9 @@
 // ProjectDetail.hpp: helpers shared by the project's sources.
 #pragma once
 
-#include <vector>
-
 #include "APIAttributes.hpp"
+
+#include <vector>
 
 namespace hostsim::detail {
 

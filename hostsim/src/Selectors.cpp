@@ -1,19 +1,19 @@
 // Selectors.cpp: the selector calls and the calls that the stand-in only logs, with the few
 // behaviours the add-on relies on (library list, group suspension, current database, neighbour
 // and element-type names, the object settings dialog).
-#include "APISelectors.hpp"
-
-#include <algorithm>
-#include <map>
+#include "hostsim/Selectors.hpp"
 
 #include "API3D.hpp"
 #include "APIAddOnCalls.hpp"
 #include "APIErrors.hpp"
+#include "APISelectors.hpp"
+#include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
-#include "hostsim/Selectors.hpp"
-#include "ProjectDetail.hpp"
+
+#include <algorithm>
+#include <map>
 
 namespace hostsim {
 namespace {
@@ -90,31 +90,56 @@ Int32 NeigElemType(API_NeigID neig) {
 
 const char* ElemTypeName(Int32 typeID) {
     switch (typeID) {
-    case API_ElemType_Wall: return "Wall";
-    case API_ElemType_Column: return "Column";
-    case API_ElemType_Beam: return "Beam";
-    case API_ElemType_Window: return "Window";
-    case API_ElemType_Door: return "Door";
-    case API_ElemType_Object: return "Object";
-    case API_ElemType_Lamp: return "Lamp";
-    case API_ElemType_Slab: return "Slab";
-    case API_ElemType_Roof: return "Roof";
-    case API_ElemType_Mesh: return "Mesh";
-    case API_ElemType_Text: return "Text";
-    case API_ElemType_Zone: return "Zone";
-    case API_ElemType_Hatch: return "Fill";
-    case API_ElemType_Line: return "Line";
-    case API_ElemType_PolyLine: return "Polyline";
-    case API_ElemType_CircleOrEllipse: return "Circle";
-    case API_ElemType_Hotspot: return "Hotspot";
-    case API_ElemType_CurtainWall: return "Curtain Wall";
-    case API_ElemType_Shell: return "Shell";
-    case API_ElemType_Skylight: return "Skylight";
-    case API_ElemType_Morph: return "Morph";
-    case API_ElemType_Arc: return "Arc";
-    case API_ElemType_FiveSurface: return "Five-Surface Element";
-    case API_ElemType_OneSurface: return "One-Surface Element";
-    default: return nullptr;
+    case API_ElemType_Wall:
+        return "Wall";
+    case API_ElemType_Column:
+        return "Column";
+    case API_ElemType_Beam:
+        return "Beam";
+    case API_ElemType_Window:
+        return "Window";
+    case API_ElemType_Door:
+        return "Door";
+    case API_ElemType_Object:
+        return "Object";
+    case API_ElemType_Lamp:
+        return "Lamp";
+    case API_ElemType_Slab:
+        return "Slab";
+    case API_ElemType_Roof:
+        return "Roof";
+    case API_ElemType_Mesh:
+        return "Mesh";
+    case API_ElemType_Text:
+        return "Text";
+    case API_ElemType_Zone:
+        return "Zone";
+    case API_ElemType_Hatch:
+        return "Fill";
+    case API_ElemType_Line:
+        return "Line";
+    case API_ElemType_PolyLine:
+        return "Polyline";
+    case API_ElemType_CircleOrEllipse:
+        return "Circle";
+    case API_ElemType_Hotspot:
+        return "Hotspot";
+    case API_ElemType_CurtainWall:
+        return "Curtain Wall";
+    case API_ElemType_Shell:
+        return "Shell";
+    case API_ElemType_Skylight:
+        return "Skylight";
+    case API_ElemType_Morph:
+        return "Morph";
+    case API_ElemType_Arc:
+        return "Arc";
+    case API_ElemType_FiveSurface:
+        return "Five-Surface Element";
+    case API_ElemType_OneSurface:
+        return "One-Surface Element";
+    default:
+        return nullptr;
     }
 }
 
@@ -156,9 +181,7 @@ void SetCallHandler(const std::string& name, CallHandler handler) {
 
 const GS::Array<API_LibraryInfo>& LibraryList() { return State().libraries; }
 void SetLibraryList(const GS::Array<API_LibraryInfo>& libraries) { State().libraries = libraries; }
-const std::vector<std::vector<std::string>>& LibraryListChanges() {
-    return State().libraryChanges;
-}
+const std::vector<std::vector<std::string>>& LibraryListChanges() { return State().libraryChanges; }
 void OnFolderListed(std::function<void(const IO::Location&)> listener) {
     State().folderListeners.push_back(std::move(listener));
 }
@@ -314,8 +337,8 @@ GSErrCode ACAPI_Goodies_NeigIDToElemType(API_NeigID neigID, API_ElemType& type) 
 
 GSErrCode ACAPI_Goodies_GetElemTypeName(const API_ElemType& type, GS::UniString& name) {
     return Run("ACAPI_Goodies_GetElemTypeName", {Arg(&type), Arg(&name)}, [&] {
-        const char* text = type.variationID == APIVarId_Generic ? ElemTypeName(type.typeID)
-                                                                : nullptr;
+        const char* text =
+            type.variationID == APIVarId_Generic ? ElemTypeName(type.typeID) : nullptr;
         if (text == nullptr)
             return APIERR_BADELEMENTTYPE;
         name = GS::UniString(text);
@@ -327,9 +350,10 @@ GSErrCode ACAPI_Interface_ClearElementHighlight() {
     return Run("ACAPI_Interface_ClearElementHighlight", {});
 }
 
-GSErrCode ACAPI_Interface_SetElementHighlight(
-    const GS::HashTable<API_Guid, API_RGBAColor>& highlightedElems,
-    const GS::Optional<bool>& wireframe3D, const GS::Optional<API_RGBAColor>& nonHighlighted) {
+GSErrCode
+ACAPI_Interface_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>& highlightedElems,
+                                    const GS::Optional<bool>& wireframe3D,
+                                    const GS::Optional<API_RGBAColor>& nonHighlighted) {
     return Run("ACAPI_Interface_SetElementHighlight",
                {Arg(&highlightedElems), Arg(&wireframe3D), Arg(&nonHighlighted)});
 }
@@ -360,7 +384,8 @@ GSErrCode ACAPI_3D_GetCurrentWindowSight(void** sight) {
 GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, APIMenuCodeID menuPosCode,
                               GSFlags menuFlags) {
     return Run("ACAPI_Register_Menu",
-               {Arg(static_cast<long long>(menuStrResID)), Arg(static_cast<long long>(promptStrResID)),
+               {Arg(static_cast<long long>(menuStrResID)),
+                Arg(static_cast<long long>(promptStrResID)),
                 Arg(static_cast<long long>(menuPosCode)), Arg(static_cast<long long>(menuFlags))},
                [=] {
                    State().menus.push_back({menuStrResID, promptStrResID, menuPosCode, menuFlags});
@@ -370,8 +395,7 @@ GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, APIMenuC
 
 GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc handlerProc) {
     return Run("ACAPI_Install_MenuHandler",
-               {Arg(static_cast<long long>(menuStrResID)),
-                reinterpret_cast<CallArg>(handlerProc)},
+               {Arg(static_cast<long long>(menuStrResID)), reinterpret_cast<CallArg>(handlerProc)},
                [=] {
                    State().menuHandlers[menuStrResID] = handlerProc;
                    return NoError;
@@ -390,8 +414,7 @@ GSErrCode ACAPI_Element_DeleteUserData(API_Elem_Head& head) {
     return Run("ACAPI_Element_DeleteUserData", {Arg(&head)});
 }
 GSErrCode ACAPI_Element_ShapePrims(const API_Elem_Head& head, ShapePrimsProc shapePrimsProc) {
-    return Run("ACAPI_Element_ShapePrims",
-               {Arg(&head), reinterpret_cast<CallArg>(shapePrimsProc)});
+    return Run("ACAPI_Element_ShapePrims", {Arg(&head), reinterpret_cast<CallArg>(shapePrimsProc)});
 }
 GSErrCode ACAPI_GetPreferences_Platform(Int32* version, Int32* nByte, void* data,
                                         unsigned short* platformSign) {
@@ -439,9 +462,9 @@ GSErrCode ACAPI_LibPart_UpdateSection(Int32 libInd, const API_LibPartSection* se
 GSErrCode ACAPI_LibPart_GetSect_ParamDef(const API_LibPart* libPart, API_AddParType** addPars,
                                          double* a, double* b, GSHandle sect2DDrawHdl,
                                          GSHandle* sectionHdl, GS::UniString* password) {
-    return Run("ACAPI_LibPart_GetSect_ParamDef", {Arg(libPart), Arg(addPars), Arg(a), Arg(b),
-                                                  Arg(sect2DDrawHdl), Arg(sectionHdl),
-                                                  Arg(password)});
+    return Run("ACAPI_LibPart_GetSect_ParamDef",
+               {Arg(libPart), Arg(addPars), Arg(a), Arg(b), Arg(sect2DDrawHdl), Arg(sectionHdl),
+                Arg(password)});
 }
 GSErrCode ACAPI_LibPart_SetDetails_ParamDef(const API_LibPart* libPart, GSHandle paramHdl,
                                             const API_LibPartDetails* details) {

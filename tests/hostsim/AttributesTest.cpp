@@ -1,16 +1,15 @@
 // AttributesTest.cpp: the stand-in project's attributes: create-else-modify by name, reads by
 // index and name, deleted slots, variable parts and what their disposal releases.
-#include <cstring>
-#include <functional>
-#include <string>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+
+#include <cstring>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -59,8 +58,8 @@ TEST_F(StandInAttributes, CreateFillsIndexAndGuidAndAnExistingNameAnswersAttrExi
     EXPECT_EQ(second.header.index, 1);
     EXPECT_EQ(second.header.guid, first.header.guid);
     EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
-    EXPECT_DOUBLE_EQ(hostsim::Attribute(API_AttrType_SurfaceMaterial, 1)->record.material.surfaceRGB.red,
-                     0.9);
+    EXPECT_DOUBLE_EQ(
+        hostsim::Attribute(API_AttrType_SurfaceMaterial, 1)->record.material.surfaceRGB.red, 0.9);
 
     // The same name under another type is a different attribute.
     API_Attribute fill{};
@@ -81,8 +80,9 @@ TEST_F(StandInAttributes, WritesOutsideAnUndoableCommandAreRefused) {
     existing.header.index = index;
     EXPECT_EQ(ACAPI_Attribute_ModifyExt(&existing, nullptr), APIERR_REFUSEDCMD);
     EXPECT_EQ(ACAPI_Attribute_Delete(existing.header), APIERR_REFUSEDCMD);
-    EXPECT_DOUBLE_EQ(hostsim::Attribute(API_AttrType_SurfaceMaterial, index)->record.material.surfaceRGB.red,
-                     0.5);
+    EXPECT_DOUBLE_EQ(
+        hostsim::Attribute(API_AttrType_SurfaceMaterial, index)->record.material.surfaceRGB.red,
+        0.5);
 }
 
 TEST_F(StandInAttributes, ModifyFindsByIndexElseByNameAndKeepsIndexAndGuid) {
@@ -185,7 +185,8 @@ TEST_F(StandInAttributes, SearchSetsIndexAndGuidByName) {
     head.uniNamePtr = &name;
     ASSERT_EQ(ACAPI_Attribute_Search(&head), NoError);
     EXPECT_EQ(head.index, index);
-    EXPECT_EQ(head.guid, hostsim::Attribute(API_AttrType_SurfaceMaterial, index)->record.header.guid);
+    EXPECT_EQ(head.guid,
+              hostsim::Attribute(API_AttrType_SurfaceMaterial, index)->record.header.guid);
     GS::UniString unknown(u"b");
     head.uniNamePtr = &unknown;
     EXPECT_NE(ACAPI_Attribute_Search(&head), NoError);

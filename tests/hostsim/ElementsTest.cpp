@@ -1,14 +1,13 @@
 // ElementsTest.cpp: the stand-in project's elements: defaults, creation with memo parts,
 // changes by change mask and memo mask, and what memo disposal releases.
-#include <cstring>
-#include <functional>
-
-#include <gtest/gtest.h>
-
 #include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -163,13 +162,20 @@ TEST(StandInElements, ChangeWritesOnlyTheMarkedFields) {
         {"nothing marked", [](API_Element&) {}, {3, false}, {4, false}, 1},
         {"a whole surface field",
          [](API_Element& m) { std::memset(&m.wall.refSurface, 0xFF, 1); },
-         {10, true}, {4, false}, 1},
+         {10, true},
+         {4, false},
+         1},
         // The first field of a structure shares its first byte: marking it marks the whole.
         {"only a flag",
          [](API_Element& m) { std::memset(&m.wall.oppSurface.overridden, 0xFF, 1); },
-         {3, false}, {4, true}, 1},
-        {"every field", [](API_Element& m) { std::memset(&m, 0xFF, sizeof m); },
-         {10, true}, {11, true}, 9},
+         {3, false},
+         {4, true},
+         1},
+        {"every field",
+         [](API_Element& m) { std::memset(&m, 0xFF, sizeof m); },
+         {10, true},
+         {11, true},
+         9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +192,8 @@ TEST(StandInElements, ChangeWritesOnlyTheMarkedFields) {
         reset.header.guid = guid;
         API_Element all;
         std::memset(&all, 0xFF, sizeof all);
-        ASSERT_EQ(InCommand([&] { return ACAPI_Element_Change(&reset, &all, nullptr, 0); }), NoError);
+        ASSERT_EQ(InCommand([&] { return ACAPI_Element_Change(&reset, &all, nullptr, 0); }),
+                  NoError);
 
         ASSERT_EQ(InCommand([&] { return ACAPI_Element_Change(&changed, &mask, nullptr, 0); }),
                   NoError);

@@ -1,14 +1,14 @@
 // SelectorsTest.cpp: the stand-in's selector calls: the library list, group suspension, the
 // current database, the object settings dialog, and the log and answers of the others.
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
+#include "hostsim/Selectors.hpp"
 
 #include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Project.hpp"
-#include "hostsim/Selectors.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 

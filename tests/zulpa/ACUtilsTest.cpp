@@ -1,20 +1,20 @@
 // ACUtilsTest.cpp: members of the compatibility library with logic of their own, against the
 // stand-in: attribute deletion, pen colours, neighbour and element-type names, error texts,
 // type accessors, the guid handle and the session report.
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "ACUtils.hpp"
+
 #include "ToolboxHelpers.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
 #include "hostsim/Selectors.hpp"
 #include "lumvex/ac/interop/ErrorNames.hpp"
+
+#include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,7 +34,8 @@ Int32 AddMaterial(const char16_t* name) {
 }
 
 int* IndexBlock(std::initializer_list<int> indices) {
-    GSPtr block = BMAllocatePtr(static_cast<GSSize>(indices.size() * sizeof(int)), ALLOCATE_CLEAR, 0);
+    GSPtr block =
+        BMAllocatePtr(static_cast<GSSize>(indices.size() * sizeof(int)), ALLOCATE_CLEAR, 0);
     if (indices.size() != 0)
         std::memcpy(block, indices.begin(), indices.size() * sizeof(int));
     return reinterpret_cast<int*>(block);
@@ -280,10 +281,8 @@ TEST(CompatibilityRecords, FillWritesAtMostCountRecordsAndNothingOnError) {
         UInt32 written;
     };
     const Case cases[] = {
-        {"as many guids as records", 3, 0, 3, 3},
-        {"more guids than records", 2, 0, 4, 2},
-        {"fewer guids than records", 4, 0, 2, 2},
-        {"no records", 0, 0, 2, 0},
+        {"as many guids as records", 3, 0, 3, 3}, {"more guids than records", 2, 0, 4, 2},
+        {"fewer guids than records", 4, 0, 2, 2}, {"no records", 0, 0, 2, 0},
         {"an error", 3, APIERR_MEMFULL, 3, 0},
     };
     for (const Case& c : cases) {
@@ -359,7 +358,8 @@ TEST(CompatibilityInterface, ObjectSettingsWithARecordOfItsOwnReleaseItsParamete
               APIERR_BADPARS);
     EXPECT_EQ(hostsim::CallCount("ACAPI_Interface 'OBJS'"), calls);
     std::string fits(API_SubtypeIdCapacity - 1, 'y');
-    EXPECT_EQ(zulpa::Interface::ShowObjectSettings(pars, API_ElemType_Object, fits.c_str()), NoError);
+    EXPECT_EQ(zulpa::Interface::ShowObjectSettings(pars, API_ElemType_Object, fits.c_str()),
+              NoError);
     EXPECT_EQ(std::string(pars.subtypeID), fits);
     ACAPI_DisposeAddParHdl(&pars.addParList);
 }

@@ -1,19 +1,18 @@
 // LibraryTest.cpp: library-part search and retrieval, the parameter owners and the library-part
 // browser of the compatibility library, against the stand-in's library parts.
-#include <exception>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "ACUtils.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
 #include "hostsim/Selectors.hpp"
+
+#include <exception>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -28,7 +27,8 @@ protected:
     void SetUp() override {
         hostsim::LibPartDefinition chairPart;
         chairPart.name = u"Chair";
-        chairPart.uniqueId = "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}";
+        chairPart.uniqueId =
+            "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}";
         chairPart.a = 0.5;
         chairPart.b = 0.6;
         hostsim::LibPartParameter height;
@@ -64,16 +64,34 @@ TEST_F(CompatibilityLibrary, SearchesPutTheirTextIntoTheRightField) {
     };
     using zulpa::LibraryManager;
     const Case cases[] = {
-        {"by guid", [](API_LibPart& p) { return LibraryManager::SearchByGuid(p, GS::UniString("{table}"), false, false, false); },
+        {"by guid",
+         [](API_LibPart& p) {
+             return LibraryManager::SearchByGuid(p, GS::UniString("{table}"), false, false, false);
+         },
          NoError, 2},
-        {"by name", [](API_LibPart& p) { return LibraryManager::SearchByLibraryPartName(p, GS::UniString("Chair"), false, false, false); },
+        {"by name",
+         [](API_LibPart& p) {
+             return LibraryManager::SearchByLibraryPartName(p, GS::UniString("Chair"), false, false,
+                                                            false);
+         },
          NoError, 1},
         // The file-name search fills the name, not the file name: a file name finds nothing.
-        {"by file name, given a name", [](API_LibPart& p) { return LibraryManager::SearchByFileName(p, GS::UniString("Table"), false, false, false); },
+        {"by file name, given a name",
+         [](API_LibPart& p) {
+             return LibraryManager::SearchByFileName(p, GS::UniString("Table"), false, false,
+                                                     false);
+         },
          NoError, 2},
-        {"by file name, given a file name", [](API_LibPart& p) { return LibraryManager::SearchByFileName(p, GS::UniString("Dining.gsm"), false, false, false); },
+        {"by file name, given a file name",
+         [](API_LibPart& p) {
+             return LibraryManager::SearchByFileName(p, GS::UniString("Dining.gsm"), false, false,
+                                                     false);
+         },
          APIERR_BADNAME, 0},
-        {"unknown guid", [](API_LibPart& p) { return LibraryManager::SearchByGuid(p, GS::UniString("{none}"), false, false, false); },
+        {"unknown guid",
+         [](API_LibPart& p) {
+             return LibraryManager::SearchByGuid(p, GS::UniString("{none}"), false, false, false);
+         },
          APIERR_BADNAME, 0},
     };
     for (const Case& c : cases) {
@@ -111,7 +129,7 @@ TEST_F(CompatibilityLibrary, SearchAndGetDropOrKeepTheLocation) {
     const int locations = hostsim::LiveHeapLocations();
     struct Case {
         const char* what;
-        bool get;          // GetLibraryPart, else Search by name
+        bool get; // GetLibraryPart, else Search by name
         bool found;
         bool keepLocation;
         bool locationAfter;
@@ -185,7 +203,8 @@ TEST_F(CompatibilityLibrary, TheBrowserPointsTheObjectToolAtThePart) {
                             });
     {
         std::shared_ptr<ObjectData> data = zulpa::OpenLibpartBrowser(
-            GS::UniString("{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}"),
+            GS::UniString(
+                "{11111111-2222-3333-4444-555555555555}-{00000000-0000-0000-0000-000000000000}"),
             true);
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(tool, API_ElemType_Object);

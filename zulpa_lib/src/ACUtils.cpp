@@ -12,7 +12,8 @@ namespace zulpa {
 // ---- Handle of records ----
 
 template <typename T>
-ACDoublePtrGuidRaii<T>::ACDoublePtrGuidRaii(UInt32 count) : error(0), count(count), handle(nullptr) {
+ACDoublePtrGuidRaii<T>::ACDoublePtrGuidRaii(UInt32 count)
+    : error(0), count(count), handle(nullptr) {
     handle = reinterpret_cast<T**>(
         BMAllocateHandle(static_cast<GSSize>(count * sizeof(T)), ALLOCATE_CLEAR, 0));
     if (handle == nullptr)
@@ -84,7 +85,9 @@ GSErrCode Get3DComponent(API_Component3D& component) { return ACAPI_3D_GetCompon
 GSErrCode Get3DOffset(API_Coord& offset) { return ACAPI_Database(DbSel_GOFS, &offset); }
 GSErrCode CreateSight(void** sight) { return ACAPI_3D_CreateSight(sight); }
 GSErrCode DeleteSight(void* sight) { return ACAPI_3D_DeleteSight(sight); }
-GSErrCode SelectSight(void* sight, void** oldSight) { return ACAPI_3D_SelectSight(sight, oldSight); }
+GSErrCode SelectSight(void* sight, void** oldSight) {
+    return ACAPI_3D_SelectSight(sight, oldSight);
+}
 GSErrCode GetCurrentWindowSight(void** sight) { return ACAPI_3D_GetCurrentWindowSight(sight); }
 GSErrCode Switch3DSight(API_3DSightID sightID) {
     return ACAPI_Database(DbSel_S3DS, reinterpret_cast<void*>(static_cast<GS::IntPtr>(sightID)));

@@ -2,8 +2,6 @@
 // elements, 3D, drawing order, element names, error texts and the library-part browser.
 #pragma once
 
-#include <memory>
-
 #include "HostAPI.hpp"
 #include "generic/Environment.hpp"
 #include "generic/GenericHelpers.hpp"
@@ -12,6 +10,8 @@
 #include "generic/LibraryPart.hpp"
 #include "libpart/ObjectData.hpp"
 #include "libpart/Smart_AddParT.hpp"
+
+#include <memory>
 
 namespace zulpa {
 

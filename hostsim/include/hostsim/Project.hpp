@@ -2,13 +2,13 @@
 // back what the add-on wrote, and count what the disposal calls release.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "APIAttributes.hpp"
 #include "APIElements.hpp"
 #include "GSRoot.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace hostsim {
 
@@ -27,9 +27,9 @@ struct AttributeParts {
 
 // One stored attribute, as the project holds it.
 struct StoredAttribute {
-    API_Attribute record;           // the header's index and guid are the stored ones
+    API_Attribute record; // the header's index and guid are the stored ones
     std::u16string name;
-    std::string name8;              // the 8-bit name; a fill's may differ from the Unicode one
+    std::string name8; // the 8-bit name; a fill's may differ from the Unicode one
     AttributeParts parts;
     // Building materials: the three texts the record's text pointers carry.
     std::u16string texts[3];
@@ -44,8 +44,7 @@ Int32 AddAttribute(const API_Attribute& record, const std::u16string& name,
                    const AttributeParts& parts = {}, const std::string& name8 = {});
 // A convenience for the common ones.
 Int32 AddSolidFill(const std::u16string& name, const std::string& name8 = {});
-Int32 AddFill(API_FillSubtype subType, const std::u16string& name,
-              const std::string& name8 = {});
+Int32 AddFill(API_FillSubtype subType, const std::u16string& name, const std::string& name8 = {});
 Int32 AddPen(const API_RGBColor& rgb);
 // Sets the texture file that a read of a surface material allocates a location for.
 void SetTextureFile(Int32 materialIndex, const std::string& utf8Path);
@@ -67,9 +66,9 @@ struct ElementParts {
     std::vector<API_Coord> coords;
     std::vector<Int32> pends;
     std::vector<API_PolyArc> parcs;
-    std::vector<char> paramBytes;                   // the parameter handle's bytes
-    std::vector<std::vector<char>> paramArrays;     // the array handle of each parameter
-    std::vector<char> textContent;                  // bytes with the terminator
+    std::vector<char> paramBytes;               // the parameter handle's bytes
+    std::vector<std::vector<char>> paramArrays; // the array handle of each parameter
+    std::vector<char> textContent;              // bytes with the terminator
     std::vector<API_CWFrameType> cWallFrames;
     std::vector<API_CWFrameType> cWallFrameDefaults;
     std::vector<API_CWPanelType> cWallPanels;
@@ -77,7 +76,7 @@ struct ElementParts {
 };
 
 struct StoredElement {
-    API_Element record;             // header guid and has-memo flag as stored
+    API_Element record; // header guid and has-memo flag as stored
     ElementParts parts;
 };
 

@@ -2,13 +2,13 @@
 // passed, scripted answers, the library list and installed menu handlers.
 #pragma once
 
+#include "APIAddOnCalls.hpp"
+#include "APISelectors.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "APIAddOnCalls.hpp"
-#include "APISelectors.hpp"
 
 namespace hostsim {
 

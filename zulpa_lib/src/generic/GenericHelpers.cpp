@@ -8,14 +8,10 @@ namespace {
 // them as fields of their own. Each record names where it holds them.
 #if HOST_API_GENERATION >= 26
 template <typename R> auto& TypeField(R& record) { return record.type.typeID; }
-template <typename R> auto& VariationField(R& record) {
-    return record.type.variationID;
-}
+template <typename R> auto& VariationField(R& record) { return record.type.variationID; }
 #else
 template <typename R> auto& TypeField(R& record) { return record.typeID; }
-template <typename R> auto& VariationField(R& record) {
-    return record.variationID;
-}
+template <typename R> auto& VariationField(R& record) { return record.variationID; }
 #endif
 
 template <typename R> API_ElemTypeID ReadType(const R& record) { return TypeField(record); }
@@ -33,9 +29,7 @@ API_ElemTypeID GetTypeId(const API_SectElemType& sect) { return ReadType(sect); 
 API_ElemTypeID GetTypeId(const API_ElemSearchPars& pars) { return ReadType(pars); }
 
 void SetTypeId(API_Elem_Head& head, API_ElemTypeID typeID) { TypeField(head) = typeID; }
-void SetTypeId(API_Element& element, API_ElemTypeID typeID) {
-    TypeField(element.header) = typeID;
-}
+void SetTypeId(API_Element& element, API_ElemTypeID typeID) { TypeField(element.header) = typeID; }
 void SetTypeId(API_ObjectSettingsPars& pars, API_ElemTypeID typeID) {
     TypeField(pars.element.header) = typeID;
 }
@@ -44,9 +38,7 @@ void SetTypeId(API_PrimElemRef& ref, API_ElemTypeID typeID) { TypeField(ref) = t
 void SetTypeId(API_SectElemType& sect, API_ElemTypeID typeID) { TypeField(sect) = typeID; }
 void SetTypeId(API_ElemSearchPars& pars, API_ElemTypeID typeID) { TypeField(pars) = typeID; }
 
-API_ElemVariationID GetVariationId(const API_Elem_Head& head) {
-    return VariationField(head);
-}
+API_ElemVariationID GetVariationId(const API_Elem_Head& head) { return VariationField(head); }
 API_ElemVariationID GetVariationId(const API_Element& element) {
     return GetVariationId(element.header);
 }

@@ -1,9 +1,9 @@
 // Interface.cpp: user-interface selector calls.
 #include "generic/Interface.hpp"
 
-#include <cstring>
-
 #include "generic/GenericHelpers.hpp"
+
+#include <cstring>
 
 namespace zulpa::Interface {
 namespace {

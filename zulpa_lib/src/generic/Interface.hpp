@@ -37,10 +37,8 @@ GSErrCode InstallMenuHandler(short menuStrResID, APIMenuCommandProc handler);
 GSErrCode GetMenuItemText(const API_MenuItemRef* ref, char* text, GS::UniString* uniText);
 GSErrCode SetMenuItemText(const API_MenuItemRef* ref, char* text, GS::UniString* uniText);
 GSErrCode AddMenuItemText(const API_MenuItemRef* ref, char* text, GS::UniString* uniText);
-GSErrCode GetMenuItemFlags(const API_MenuItemRef* ref, unsigned int* flags,
-                           GS::UniString* uniText);
-GSErrCode SetMenuItemFlags(const API_MenuItemRef* ref, unsigned int* flags,
-                           GS::UniString* uniText);
+GSErrCode GetMenuItemFlags(const API_MenuItemRef* ref, unsigned int* flags, GS::UniString* uniText);
+GSErrCode SetMenuItemFlags(const API_MenuItemRef* ref, unsigned int* flags, GS::UniString* uniText);
 
 GSErrCode InitNeigFilter(char (*filter)[16], API_InitNeigFilterID id);
 GSErrCode SetNeigFilter(char (*filter)[16], API_NeigID id);

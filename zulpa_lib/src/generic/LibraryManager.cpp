@@ -28,8 +28,8 @@ GSErrCode LibraryManager::Search(API_LibPart& part, bool warnings, bool noDefaul
     return err;
 }
 
-GSErrCode LibraryManager::SearchByGuid(API_LibPart& part, const GS::UniString& guid,
-                                       bool warnings, bool noDefaults, bool keepLocation) {
+GSErrCode LibraryManager::SearchByGuid(API_LibPart& part, const GS::UniString& guid, bool warnings,
+                                       bool noDefaults, bool keepLocation) {
     part = API_LibPart{};
     GS::UniString::CStr text = guid.ToCStr();
     if (std::strlen(text.Get()) >= sizeof part.uniqueId)
@@ -59,9 +59,7 @@ GSErrCode LibraryManager::GetLibraryPart(API_LibPart& part, bool keepLocation) {
     return err;
 }
 
-GSErrCode LibraryManager::GetLibrariesNumber(int& count) {
-    return ACAPI_LibPart_GetNum(&count);
-}
+GSErrCode LibraryManager::GetLibrariesNumber(int& count) { return ACAPI_LibPart_GetNum(&count); }
 
 GSErrCode LibraryManager::GetLibraries(GS::Array<API_LibraryInfo>& libraries) {
     return ACAPI_Environment(EnvSel_GLIB, &libraries);

@@ -23,9 +23,8 @@ public:
     static GSErrCode AddSection(const API_LibPartSection* section, char** sectionHdl,
                                 GS::UniString* sectionStr);
     static GSErrCode WriteSection(int nByte, char* data);
-    static GSErrCode UpdateSection(int libInd, const API_LibPartSection* section,
-                                   char** sectionHdl, GS::UniString* sectionStr,
-                                   GS::UniString* password);
+    static GSErrCode UpdateSection(int libInd, const API_LibPartSection* section, char** sectionHdl,
+                                   GS::UniString* sectionStr, GS::UniString* password);
     static GSErrCode GetSectionParamDef(const API_LibPart* libPart, API_AddParType** addPars,
                                         double* a, double* b, char** sect2DDrawHdl,
                                         char*** sectionHdl, GS::UniString* password);

@@ -1,10 +1,10 @@
 // ObjectData.hpp: an object element with its additional parameters.
 #pragma once
 
-#include <memory>
-
 #include "HostAPI.hpp"
 #include "libpart/Smart_AddParT.hpp"
+
+#include <memory>
 
 class ObjectData {
 public:
