@@ -391,6 +391,15 @@ void _ImportBase(PelmoImportContext& context, const pugi::xml_node& node, std::s
     Importer<pelmo::ProductDBElement>()(context, node, element, key);
 }
 
+// A required number of an attribute query "@name", read in the classic locale (text without a
+// number reads as 0); a missing attribute fails with the framework's message.
+template <typename T> T _RequiredNumber(const pugi::xml_node& node, const char* query) {
+    const pugi::xml_attribute attribute = node.attribute(query + 1);
+    if (!attribute)
+        detail::SelectNodeSafe<T>(node, query); // throws
+    return converters::RawConverter<T>()(attribute.as_string(""), std::locale::classic());
+}
+
 // Imports every element of a section query "Section/Element" in document order.
 template <typename F>
 void _ForEachElement(const pugi::xml_node& root, const char* section, const char* element,
@@ -441,18 +450,11 @@ void Importer<pelmo::Color>::operator()(PelmoImportContext& context, const pugi:
                                         std::shared_ptr<pelmo::Color>& out,
                                         std::u16string& key) const {
     _ImportBase(context, node, out, key);
-    const auto channel = [&](const char* query) {
-        return converters::RawConverter<unsigned short>()(
-                   context.ImportRequired<std::string>(node, query).c_str(),
-                   std::locale::classic()) /
-               255.0;
-    };
-    out->r = channel("@r");
-    out->g = channel("@g");
-    out->b = channel("@b");
+    out->r = _RequiredNumber<unsigned short>(node, "@r") / 255.0;
+    out->g = _RequiredNumber<unsigned short>(node, "@g") / 255.0;
+    out->b = _RequiredNumber<unsigned short>(node, "@b") / 255.0;
     out->ncs = context.ImportRequired<std::u16string>(node, "@ncs");
-    out->luminance = converters::RawConverter<double>()(
-        context.ImportRequired<std::string>(node, "@luminance").c_str(), std::locale::classic());
+    out->luminance = _RequiredNumber<double>(node, "@luminance");
     out->icon = pelmo::ColorIconFile;
     out->name = context.productDB->GetLocalizedUString(out->id);
 }
