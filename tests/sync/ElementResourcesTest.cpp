@@ -59,6 +59,8 @@ protected:
         if (!stored)
             throw std::runtime_error("no element stored");
         EXPECT_EQ(e->uuid, ExpectedUuid(stored->record.header.guid));
+        EXPECT_EQ(zulpa::GetTypeId(stored->record.header),
+                  static_cast<API_ElemTypeID>(e->GetType()));
         return *stored;
     }
 };

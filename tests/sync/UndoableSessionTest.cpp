@@ -49,6 +49,18 @@ TEST(RunInUndoableSession, RunsTheCallableOnceAsOneNamedCommand) {
     }
 }
 
+// A callable that counts its own runs; a copy would count in the copy.
+struct CountingCommand {
+    int runs = 0;
+    void operator()() { ++runs; }
+};
+
+TEST(RunInUndoableSession, RunsTheCallersCallableItselfNotACopy) {
+    CountingCommand command;
+    RunInUndoableSession("counted", command);
+    EXPECT_EQ(command.runs, 1);
+}
+
 TEST(RunInUndoableSession, ExceptionOfTheCallableCancelsTheCommandAndIsRethrownAfterIt) {
     bool scopeClosedWhenCaught = false;
     try {
