@@ -35,10 +35,16 @@ SelectorState& State() {
 
 const bool registered = detail::OnReset([] { State() = SelectorState(); });
 
+// Behaviour that other stand-in parts register; kept across resets.
+std::map<std::string, CallHandler>& RegisteredBehaviours() {
+    static std::map<std::string, CallHandler> behaviours;
+    return behaviours;
+}
+
 using Builtin = std::function<GSErrCode()>;
 
-// Enters, logs and runs a call: the test's handler when there is one, else the built-in
-// behaviour, else 0.
+// Enters, logs and runs a call: the test's handler when there is one, else the behaviour a
+// stand-in part registered, else the built-in behaviour, else 0.
 GSErrCode Run(const std::string& name, std::vector<CallArg> args, const Builtin& builtin = {}) {
     if (GSErrCode e = detail::Enter(name.c_str()))
         return e;
@@ -46,6 +52,9 @@ GSErrCode Run(const std::string& name, std::vector<CallArg> args, const Builtin&
     auto handler = State().handlers.find(name);
     if (handler != State().handlers.end())
         return handler->second(args);
+    auto behaviour = RegisteredBehaviours().find(name);
+    if (behaviour != RegisteredBehaviours().end())
+        return behaviour->second(args);
     return builtin ? builtin() : NoError;
 }
 
@@ -174,6 +183,13 @@ std::string SelectorCallName(const char* function, Int32 selector) {
 }
 
 const std::vector<PassedCall>& PassedCalls() { return State().calls; }
+
+void detail::RegisterCallBehaviour(const std::string& name, CallHandler behaviour) {
+    if (behaviour)
+        RegisteredBehaviours()[name] = std::move(behaviour);
+    else
+        RegisteredBehaviours().erase(name);
+}
 
 void SetCallHandler(const std::string& name, CallHandler handler) {
     State().handlers[name] = std::move(handler);

@@ -51,10 +51,14 @@ TEST_F(StandInAttributes, CreateFillsIndexAndGuidAndAnExistingNameAnswersAttrExi
     ASSERT_EQ(Create(first), NoError);
     EXPECT_EQ(first.header.index, 1);
     EXPECT_NE(first.header.guid, APINULLGuid);
+    ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+    ASSERT_EQ(hostsim::UndoLog()[0].changes.size(), 1u);
+    EXPECT_EQ(hostsim::UndoLog()[0].changes[0].call, "ACAPI_Attribute_CreateExt");
 
     API_Attribute second = Material(0.1);
     second.header.index = 0;
     EXPECT_EQ(Create(second), APIERR_ATTREXIST);
+    EXPECT_TRUE(hostsim::UndoLog()[1].changes.empty());
     EXPECT_EQ(second.header.index, 1);
     EXPECT_EQ(second.header.guid, first.header.guid);
     EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);

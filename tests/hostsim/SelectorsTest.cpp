@@ -99,6 +99,20 @@ TEST(StandInSelectors, OtherCallsAreLoggedAndAnswerZeroAnInjectedCodeOrTheirHand
     EXPECT_EQ(window.zoom, 2.5);
 }
 
+TEST(StandInSelectors, BehaviourOfOtherStandInPartsSurvivesResetAndYieldsToTestHandlers) {
+    const std::string name = hostsim::SelectorCallName("ACAPI_Interface", IntSel_DRLI);
+    hostsim::detail::RegisterCallBehaviour(
+        name, [](const std::vector<hostsim::CallArg>&) { return APIERR_NOPLAN; });
+    hostsim::Reset();
+    EXPECT_EQ(ACAPI_Interface(IntSel_DRLI), APIERR_NOPLAN);
+    hostsim::SetCallHandler(name, [](const std::vector<hostsim::CallArg>&) { return NoError; });
+    EXPECT_EQ(ACAPI_Interface(IntSel_DRLI), NoError);
+    hostsim::Reset();
+    hostsim::detail::RegisterCallBehaviour(name, {});
+    EXPECT_EQ(ACAPI_Interface(IntSel_DRLI), NoError);
+    EXPECT_EQ(hostsim::PassedCalls().size(), 1u);
+}
+
 TEST(StandInSelectors, ObjectSettingsAcceptTheDefaultsOfTheRecordsType) {
     API_Element lamp{};
 #if HOST_API_GENERATION >= 26

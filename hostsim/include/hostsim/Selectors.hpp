@@ -37,6 +37,13 @@ const std::vector<PassedCall>& PassedCalls();
 using CallHandler = std::function<GSErrCode(const std::vector<CallArg>& args)>;
 void SetCallHandler(const std::string& name, CallHandler handler);
 
+namespace detail {
+// For the stand-in's own sources: gives a logged call behaviour of its own (the point input,
+// the process window, the 3D model, ...). Register once from a static object; it survives
+// Reset, and a test's SetCallHandler still takes precedence. An empty behaviour removes it.
+void RegisterCallBehaviour(const std::string& name, CallHandler behaviour);
+} // namespace detail
+
 // ---- Library list ----
 
 const GS::Array<API_LibraryInfo>& LibraryList();
