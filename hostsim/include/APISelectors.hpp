@@ -342,6 +342,8 @@ enum API_ToolCmdID : Int32 {
 // - 'NTOE' (generations 24, 25) sets the element type of a neighbour id (APIERR_BADPARS for
 //   one that names no element); 'GETN' fills the element type's name (APIERR_BADELEMENTTYPE
 //   for an unknown type). In generation 26 both, and 'HGEL', answer APIERR_NOTSUPPORTED.
+// - 'IPOI', 'ILIN', 'IARC' and 'IPOL' answer APIERR_CANCEL unless a stand-in part or a test
+//   gives them behaviour (no user input is queued).
 // - 'OBJS' fills the settings record from the defaults of its element type (the parameters
 //   as a new handle), as a user who accepts the dialog unchanged; tests script other answers
 //   with hostsim::SetCallHandler.

@@ -267,6 +267,9 @@ GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* pa
     Builtin builtin;
     if (code == IntSel_OBJS)
         builtin = [=] { return ObjectSettings(static_cast<API_ObjectSettingsPars*>(par1)); };
+    // User input with nothing queued: the user cancels, so nothing waits.
+    if (code == IntSel_IPOI || code == IntSel_ILIN || code == IntSel_IARC || code == IntSel_IPOL)
+        builtin = [] { return APIERR_CANCEL; };
 #if HOST_API_GENERATION >= 26
     if (code == IntSel_HGEL)
         builtin = [] { return APIERR_NOTSUPPORTED; };

@@ -87,6 +87,10 @@ TEST(StandInSelectors, OtherCallsAreLoggedAndAnswerZeroAnInjectedCodeOrTheirHand
     EXPECT_EQ(hostsim::PassedCalls()[0].args,
               (std::vector<hostsim::CallArg>{hostsim::Arg(&window), hostsim::Arg(&flag), 0}));
 
+    // User input with nothing queued is cancelled.
+    API_GetPointType point{};
+    EXPECT_EQ(ACAPI_Interface(IntSel_IPOI, &point), APIERR_CANCEL);
+
     hostsim::FailCall("ACAPI_Environment 'GW3D'", APIERR_BADWINDOW);
     EXPECT_EQ(ACAPI_Environment(EnvSel_GW3D, &window), APIERR_BADWINDOW);
     EXPECT_EQ(ACAPI_Environment(EnvSel_GW3D, &window), NoError);
