@@ -184,10 +184,14 @@ std::shared_ptr<Gloss> PelmoImportContext::_ResolveAnew<Gloss>(const std::u16str
 
 template <typename T>
 const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key) {
+    auto& last = std::get<const std::pair<const std::u16string, std::shared_ptr<T>>*>(lastResolved);
+    if (last && last->first == key)
+        return last->second;
     auto& known = std::get<ResolvedReferences<T>>(resolved);
     auto found = known.find(key);
     if (found == known.end())
         found = known.emplace(key, _ResolveAnew<T>(key)).first;
+    last = &*found; // map entries stay where they are
     return found->second;
 }
 
@@ -305,12 +309,17 @@ bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
     if (row.color->IsExcluded()) {
         // The position shows a placeholder (one per chart at most).
         _PlaceColor(row, ColorChart::DummyColor());
+        lastPlacedColor = nullptr; // the placeholder may have taken its slot
         return false;
     }
     if (row.product->IsExcluded() || row.gloss->IsExcluded())
         return false;
     row.color->glosses.insert(row.gloss);
-    _PlaceColor(row, row.color);
+    if (row.color.get() != lastPlacedColor || row.chart.get() != lastPlacedChart) {
+        _PlaceColor(row, row.color);
+        lastPlacedColor = row.color.get();
+        lastPlacedChart = row.chart.get();
+    }
     return true;
 }
 

@@ -112,6 +112,15 @@ private:
     std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
                ResolvedReferences<Product>, ResolvedReferences<Gloss>>
         resolved;
+    // The last resolution of each kind: rows of one colour and chart follow each other.
+    std::tuple<const std::pair<const std::u16string, std::shared_ptr<ColorChart>>*,
+               const std::pair<const std::u16string, std::shared_ptr<Color>>*,
+               const std::pair<const std::u16string, std::shared_ptr<Product>>*,
+               const std::pair<const std::u16string, std::shared_ptr<Gloss>>*>
+        lastResolved{};
+    // The colour placed last and its chart: placing it again changes nothing.
+    const Color* lastPlacedColor = nullptr;
+    const ColorChart* lastPlacedChart = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
     std::u16string separator;
     bool separatorRead = false;

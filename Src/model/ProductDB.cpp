@@ -71,14 +71,19 @@ void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
     _AddElement(textures, textureIndex, texture);
 }
 
-std::size_t ProductDB::_HashVariation(const ProductVariation& v) {
+std::size_t ProductDB::_HashRow(const ProductVariation& v) {
     const std::hash<std::u16string> text;
     std::size_t seed = text(_IdOf(v.color));
     boost::hash_combine(seed, text(_IdOf(v.product)));
     boost::hash_combine(seed, text(v.baser));
-    boost::hash_combine(seed, text(_IdOf(v.texture)));
     boost::hash_combine(seed, v.gloss.get());
     boost::hash_combine(seed, v.chart.get());
+    return seed;
+}
+
+std::size_t ProductDB::_HashVariation(const ProductVariation& v, std::size_t rowHash) {
+    std::size_t seed = rowHash;
+    boost::hash_combine(seed, std::hash<std::u16string>()(_IdOf(v.texture)));
     return seed;
 }
 
@@ -105,7 +110,7 @@ void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
     for (const VariationSlot& slot : variationTable) {
         if (!slot.variation)
             continue;
-        std::size_t i = _SlotOf(slot.hash, mask);
+        std::size_t i = _SlotOf(_HashRow(*slot.variation), mask);
         while (table[i].variation)
             i = (i + 1) & mask;
         table[i] = slot;
@@ -116,9 +121,12 @@ void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
 bool ProductDB::_InsertVariation(const ProductVariation* variation) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    const std::size_t hash = _HashVariation(*variation);
+    // Variations that differ only in their texture start at the same slot, so the variations
+    // of one catalogue row are checked within a few neighbouring slots.
+    const std::size_t rowHash = _HashRow(*variation);
+    const std::size_t hash = _HashVariation(*variation, rowHash);
     const std::size_t mask = variationTable.size() - 1;
-    std::size_t i = _SlotOf(hash, mask);
+    std::size_t i = _SlotOf(rowHash, mask);
     for (; variationTable[i].variation; i = (i + 1) & mask)
         if (variationTable[i].hash == hash &&
             _EqualVariations(*variationTable[i].variation, *variation))

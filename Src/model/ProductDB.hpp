@@ -84,7 +84,8 @@ public:
 
 private:
     // Equality of variations for AddVariation, and a hash on the same fields.
-    static std::size_t _HashVariation(const ProductVariation& v);
+    static std::size_t _HashRow(const ProductVariation& v); // all fields but the texture
+    static std::size_t _HashVariation(const ProductVariation& v, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
     // Adds the variation to the table of listed ones unless an equal one is there.
     bool _InsertVariation(const ProductVariation* variation);

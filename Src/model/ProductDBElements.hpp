@@ -103,7 +103,8 @@ public:
     static constexpr std::size_t MaxGridSlots = 1000000;
 
     Paint_Type type = Paint_Type::None;
-    // Rows of slots, all of one length; an empty slot is null.
+    // Rows of slots, all of one length; an empty slot is null. Filled through AddColor only,
+    // which keeps the ids of the placed colours.
     std::vector<std::vector<std::shared_ptr<Color>>> grid;
     std::set<std::shared_ptr<Texture>, IDComparator<Texture>> textures;
 

@@ -226,6 +226,32 @@ TEST_F(CatalogueImport, ExcludedColoursShareOnePlaceholderPerChart) {
     EXPECT_EQ(Names(db), (std::vector<std::u16string>{u"P1|T02|1003|Sage|c|Lum1|Wall Matt|G5"}));
 }
 
+TEST_F(CatalogueImport, ColourDisplacedFromItsSlotIsPlacedAgain) {
+    struct Case {
+        const char* what;
+        std::string rows;
+        std::u16string grid;
+    };
+    const Case cases[] = {
+        {"by a placeholder", Row("1.1", "C1", "1001") + Row("1.1", "C1", "1004") +
+                                 Row("1.1", "C1", "1001", "P2"),
+         u"1001"},
+        {"by another colour", Row("1.1", "C1", "1001") + Row("1.1", "C1", "1002") +
+                                  Row("2.1", "C1", "1001", "P2") + Row("3.1", "C1", "1001", "P1", "G10-20"),
+         u"1002,1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueSections s;
+        s.localization += R"(<Localization id="1004" en="Brick"/>)";
+        s.colors += R"(<Color id="1004" ncs="x" r="1" g="1" b="1" luminance="1" exclude="en"/>)";
+        s.variations = c.rows;
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), c.grid);
+    }
+}
+
 TEST_F(CatalogueImport, PositionForms) {
     struct Case {
         const char* pos;
