@@ -1,9 +1,8 @@
 // Circles and circular arcs.
 #include "GeomTestSupport.hpp"
 
-#include <gmock/gmock.h>
-
 #include <cmath>
+#include <gmock/gmock.h>
 #include <sstream>
 
 using namespace lumvex::geom;
@@ -21,13 +20,14 @@ constexpr double kTwoPi = 2 * kPi;
     const V2 d = p - arc.center;
     if (std::abs(std::sqrt(d.x * d.x + d.y * d.y) - arc.radius) > 1e-9)
         return ::testing::AssertionFailure() << "off the circle";
-    double travelled = std::fmod(
-        arc.sweep >= 0 ? std::atan2(d.y, d.x) - arc.startAngle : arc.startAngle - std::atan2(d.y, d.x),
-        kTwoPi);
+    double travelled = std::fmod(arc.sweep >= 0 ? std::atan2(d.y, d.x) - arc.startAngle
+                                                : arc.startAngle - std::atan2(d.y, d.x),
+                                 kTwoPi);
     if (travelled < 0)
         travelled += kTwoPi;
     if (travelled > std::abs(arc.sweep) + 1e-12)
-        return ::testing::AssertionFailure() << "outside the sweep by " << travelled - std::abs(arc.sweep);
+        return ::testing::AssertionFailure()
+               << "outside the sweep by " << travelled - std::abs(arc.sweep);
     return ::testing::AssertionSuccess();
 }
 
@@ -37,12 +37,8 @@ TEST(CircularArc2, EndAngleLiesInZeroExclusiveToTwoPi) {
         double sweep;
         double endAngle;
     } cases[] = {
-        {0, kTwoPi, kTwoPi},
-        {kPi / 2, -kPi / 2, kTwoPi},
-        {3, 1, 4},
-        {-1, 0, kTwoPi - 1},
-        {1, -3, kTwoPi - 2},
-        {0, 5 * kPi, kPi},
+        {0, kTwoPi, kTwoPi},         {kPi / 2, -kPi / 2, kTwoPi}, {3, 1, 4},
+        {-1, 0, kTwoPi - 1},         {1, -3, kTwoPi - 2},         {0, 5 * kPi, kPi},
         {kPi, kPi / 2, 3 * kPi / 2},
     };
     for (const auto& c : cases) {
@@ -66,8 +62,8 @@ TEST(CircularArc2, EndPoints) {
     using Traits = detail::FiniteCurveTraitsImpl<Arc, Circle2<double>>;
     EXPECT_EQ(Traits::Start(arc), arc.Start());
     EXPECT_EQ(Traits::End(arc), arc.End());
-    const Arc fromParts(static_cast<const CircleBase2<Arc, double, GeometryFlags::CircularArc>&>(arc),
-                        1.0, 2.0);
+    const Arc fromParts(
+        static_cast<const CircleBase2<Arc, double, GeometryFlags::CircularArc>&>(arc), 1.0, 2.0);
     EXPECT_EQ(fromParts, Arc(2, 3, 2, 1.0, 2.0));
     const Arc none;
     EXPECT_EQ(none, Arc(0, 0, 0, 0, 0));
@@ -85,8 +81,8 @@ const double kSmall = 0.01;
 const ThreePointCase kThreePointCases[] = {
     {"upper half, counter-clockwise", V2(1, 0), V2(0, 1), V2(-1, 0), V2(0, 0), 1, kTwoPi, kPi},
     {"upper half, clockwise", V2(-1, 0), V2(0, 1), V2(1, 0), V2(0, 0), 1, kPi, -kPi},
-    {"three quarters, counter-clockwise", V2(0, -1), V2(1, 0), V2(-1, 0), V2(0, 0), 1,
-     3 * kPi / 2, 3 * kPi / 2},
+    {"three quarters, counter-clockwise", V2(0, -1), V2(1, 0), V2(-1, 0), V2(0, 0), 1, 3 * kPi / 2,
+     3 * kPi / 2},
     {"quarter, clockwise", V2(0, 1), V2(std::sqrt(0.5), std::sqrt(0.5)), V2(1, 0), V2(0, 0), 1,
      kPi / 2, -kPi / 2},
     {"offset centre", V2(5, 3), V2(3, 5), V2(1, 3), V2(3, 3), 2, kTwoPi, kPi},
@@ -239,8 +235,11 @@ TEST(CircularArc2, OtherTransformsAreRejectedWithoutChange) {
         const char* name;
         Mat3<double> m;
     } cases[] = {
-        {"stretch", stretch},         {"shear", shear},           {"perspective", perspective},
-        {"zero w", noW},              {"singular", Mat3<double>(0.0)},
+        {"stretch", stretch},
+        {"shear", shear},
+        {"perspective", perspective},
+        {"zero w", noW},
+        {"singular", Mat3<double>(0.0)},
         {"rotation off by 1e-7", nearlyRotation},
     };
     for (const auto& c : cases) {
@@ -259,10 +258,11 @@ TEST(CircularArc2, OtherTransformsAreRejectedWithoutChange) {
 TEST(CircularArc2, FloatArcsBehaveAlike) {
     using ArcF = CircularArc2<float>;
     const ApproximateComparer<float>& apx = ApproximateComparer<float>::DefaultComparer();
-    const ArcF arc = ArcF::FromPoints(Vec2<float>(-1, 0), Vec2<float>(0, 1), Vec2<float>(1, 0), apx);
+    const ArcF arc =
+        ArcF::FromPoints(Vec2<float>(-1, 0), Vec2<float>(0, 1), Vec2<float>(1, 0), apx);
     EXPECT_NEAR(arc.sweep, -3.1415927f, 1e-5);
-    EXPECT_TRUE(NearBox(Box2(V2(arc.Bounds().min), V2(arc.Bounds().max)), Box2(V2(-1, 0), V2(1, 1)),
-                        1e-6));
+    EXPECT_TRUE(
+        NearBox(Box2(V2(arc.Bounds().min), V2(arc.Bounds().max)), Box2(V2(-1, 0), V2(1, 1)), 1e-6));
     ArcF rotated = arc;
     Mat3<float> quarter(0.0f);
     quarter[0] = Vec3<float>(0, 1, 0);

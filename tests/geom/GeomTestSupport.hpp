@@ -3,9 +3,8 @@
 
 #include "lumvex/geom/Geometry.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -14,7 +13,8 @@
 
 namespace glm {
 // GoogleTest prints the vectors in failure messages through these.
-template <length_t N, typename T, qualifier Q> void PrintTo(const vec<N, T, Q>& v, std::ostream* os) {
+template <length_t N, typename T, qualifier Q>
+void PrintTo(const vec<N, T, Q>& v, std::ostream* os) {
     *os << std::setprecision(17) << "(";
     for (length_t i = 0; i < N; ++i)
         *os << (i ? ", " : "") << v[i];
@@ -29,8 +29,8 @@ template <typename T> void PrintTo(const LineSegment<T, 2>& s, std::ostream* os)
         << ", " << s.end.y << ")";
 }
 template <typename T> void PrintTo(const CircularArc2<T>& a, std::ostream* os) {
-    *os << std::setprecision(17) << "arc c(" << a.center.x << ", " << a.center.y
-        << ") r " << a.radius << " start " << a.startAngle << " sweep " << a.sweep;
+    *os << std::setprecision(17) << "arc c(" << a.center.x << ", " << a.center.y << ") r "
+        << a.radius << " start " << a.startAngle << " sweep " << a.sweep;
 }
 template <typename T, glm::length_t N> void PrintTo(const AABB<T, N>& b, std::ostream* os) {
     *os << "{";

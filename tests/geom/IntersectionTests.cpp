@@ -87,8 +87,9 @@ TEST(SegmentIntersection, Cases) {
 
 TEST(SegmentIntersection, CommonLineOverlapComparesTheLongestAxisOnly) {
     // Collinear along y: ordering happens on y, where s1 extends most.
-    ExpectIntersection(Segment::CommonLineIntersection(Segment(0, 4, 0, 0), Segment(0, 2, 0, 7), Apx()),
-                       Overlap(0, 2, 0, 4));
+    ExpectIntersection(
+        Segment::CommonLineIntersection(Segment(0, 4, 0, 0), Segment(0, 2, 0, 7), Apx()),
+        Overlap(0, 2, 0, 4));
     // A gap just within e1 still touches; a gap beyond it does not.
     ExpectIntersection(
         Segment::CommonLineIntersection(Segment(0, 0, 1, 0), Segment(1.000009, 0, 2, 0), Apx()),
@@ -147,7 +148,8 @@ TEST(LineIntersection, WithLines) {
         {"same horizontal, scaled", horizontal, Line(0, -2, 4), GeometryFlags::Line, V2(0)},
         {"parallel horizontals", horizontal, Line(0, -1, 3), GeometryFlags::None, V2(0)},
         {"same diagonal", diagonal, Line(V2(5, 5), V2(-2, -2), Apx()), GeometryFlags::Line, V2(0)},
-        {"parallel diagonals", diagonal, Line(V2(0, 1), V2(1, 1), Apx()), GeometryFlags::None, V2(0)},
+        {"parallel diagonals", diagonal, Line(V2(0, 1), V2(1, 1), Apx()), GeometryFlags::None,
+         V2(0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

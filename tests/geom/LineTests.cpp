@@ -150,10 +150,8 @@ TEST(LineSegment, LongestCoordAndOrdering) {
         std::size_t longest;
     } cases[] = {
         {Segment(0, 0, 2, 2), 1}, // a tie gives y
-        {Segment(0, 0, 3, 1), 0},
-        {Segment(3, 0, 0, 1), 0},
-        {Segment(0, 0, 1, -3), 1},
-        {Segment(0, 0, 0, 0), 1},
+        {Segment(0, 0, 3, 1), 0},  {Segment(3, 0, 0, 1), 0},
+        {Segment(0, 0, 1, -3), 1}, {Segment(0, 0, 0, 0), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.s));

@@ -19,7 +19,9 @@ Loop Reversed(std::vector<V2> points) {
     std::reverse(points.begin(), points.end());
     return Polygon(std::move(points));
 }
-Shape Region(Loop outer, std::vector<Loop> holes = {}) { return Shape(std::move(outer), std::move(holes)); }
+Shape Region(Loop outer, std::vector<Loop> holes = {}) {
+    return Shape(std::move(outer), std::move(holes));
+}
 
 const std::vector<V2> kUnitSquare = {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)};
 
@@ -64,7 +66,7 @@ TEST(PointInShape, NoCrossingIsLostNearTheTolerance) {
     const std::vector<V2> small = {V2(0, 0), V2(0.01, 0), V2(0.01, 0.01), V2(0, 0.01)};
     // The point is half a unit left of a nearly flat edge whose line passes very close to it.
     const std::vector<V2> flatEdge = {V2(0.5, -0.000001), V2(1.5, 0.000015), V2(1.5, 5),
-                                      V2(-5, 5),          V2(-5, -5),         V2(0.5, -5)};
+                                      V2(-5, 5),          V2(-5, -5),        V2(0.5, -5)};
     const struct {
         const char* name;
         std::vector<V2> loop;
@@ -122,12 +124,9 @@ TEST(PointInShape, ArcEdgesCountTheirBulge) {
     const Shape reversed = Region(Loop(std::move(r)));
     ASSERT_EQ(reversed.OuterLoop().Vertices(), (std::vector<V2>{V2(1, 0), V2(-1, 0), V2(1, 0)}));
     const PointCase cases[] = {
-        {"under the top", V2(0, 0.5), true},
-        {"near the right end", V2(0.9, 0.3), true},
-        {"near the left end", V2(-0.9, 0.3), true},
-        {"beyond the bulge", V2(0, 1.1), false},
-        {"beside the bulge", V2(0.9, 0.5), false},
-        {"below the diameter", V2(0, -0.5), false},
+        {"under the top", V2(0, 0.5), true},          {"near the right end", V2(0.9, 0.3), true},
+        {"near the left end", V2(-0.9, 0.3), true},   {"beyond the bulge", V2(0, 1.1), false},
+        {"beside the bulge", V2(0.9, 0.5), false},    {"below the diameter", V2(0, -0.5), false},
         {"right of the circle", V2(1.5, 0.5), false},
     };
     for (const PointCase& c : cases) {
@@ -236,9 +235,13 @@ TEST(PointInShape, ArcWindingMatchesASegmentedCopy) {
             const Box2 box = fine.Bounds();
             int compared = 0;
             int inside = 0;
-            for (double x = box.min.x - 0.5; x <= box.max.x + 0.5; x += step)
-                for (double y = box.min.y - 0.5; y <= box.max.y + 0.5; y += step) {
-                    const V2 p(x + 0.013, y + 0.007);
+            const int columns = static_cast<int>((box.max.x - box.min.x + 1) / step);
+            const int rows = static_cast<int>((box.max.y - box.min.y + 1) / step);
+            for (int i = 0; i <= columns; ++i)
+                for (int j = 0; j <= rows; ++j) {
+                    // A grid offset so that no point falls on the axis-aligned edges.
+                    const V2 p(box.min.x - 0.5 + i * step + 0.013,
+                               box.min.y - 0.5 + j * step + 0.007);
                     if (DistanceToOutline(fine, p) < 1e-3)
                         continue;
                     ++compared;

@@ -2,7 +2,6 @@
 #include "GeomTestSupport.hpp"
 
 #include <gmock/gmock.h>
-
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -128,9 +127,11 @@ TEST(PolyBuilder2, SegmentsJoinByEitherEnd) {
          {Segment(0, 0, 1, 0), Segment(1, 1, 1, 0), Segment(1, 1, 0, 0)},
          {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 0)}},
         // The existing vertex stays as it is when the curve's end differs within e1.
-        {"start within e1", {Segment(0, 0, 1, 0), Segment(1.000005, 0, 5, 5)},
+        {"start within e1",
+         {Segment(0, 0, 1, 0), Segment(1.000005, 0, 5, 5)},
          {V2(0, 0), V2(1, 0), V2(5, 5)}},
-        {"end within e1", {Segment(0, 0, 1, 0), Segment(5, 5, 1, -0.000009)},
+        {"end within e1",
+         {Segment(0, 0, 1, 0), Segment(5, 5, 1, -0.000009)},
          {V2(0, 0), V2(1, 0), V2(5, 5)}},
     };
     for (const JoinCase& c : cases) {
@@ -248,8 +249,8 @@ TEST(Loop2, BuiltFromEveryKindOfSource) {
     const Loop fromCurve(open);
     EXPECT_EQ(open.VertexCount(), 3u);
     const Loop fromMovedBuilder(std::move(b));
-    EXPECT_EQ(b.VertexCount(), 0u);
-    EXPECT_EQ(b.EdgeCount(), 0u);
+    EXPECT_EQ(b.VertexCount(), 0u); // NOLINT(bugprone-use-after-move): a moved builder is empty
+    EXPECT_EQ(b.EdgeCount(), 0u);   // NOLINT(bugprone-use-after-move)
     for (const Loop* loop : {&fromCopiedBuilder, &fromCurve, &fromMovedBuilder}) {
         EXPECT_EQ(loop->VertexCount(), 4u);
         ExpectEdgesPointIntoOwnStorage(*loop);
@@ -297,7 +298,7 @@ TEST(PolyCurve2, MovesLeaveEdgesPointingIntoTheNewObject) {
     ExpectEdgesPointIntoOwnStorage(target);
 
     // A growing vector of loops moves its elements.
-    std::vector<Loop> loops;
+    std::vector<Loop> loops; // not reserved: the reallocations are the point
     for (int i = 0; i < 20; ++i)
         loops.push_back(RoundedLoop());
     for (const Loop& loop : loops)

@@ -5,9 +5,8 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#include <boost/geometry.hpp>
-
 #include <algorithm>
+#include <boost/geometry.hpp>
 #include <cmath>
 #include <iomanip>
 #include <random>
@@ -206,8 +205,8 @@ TEST(ReferenceProperty, ProjectedPlanarPolygonsAgreeWithWithin) {
 }
 
 double DistancePointSegment(const V2& p, const Segment& s) {
-    return bg::distance(BgPoint(p.x, p.y), BgSegment(BgPoint(s.start.x, s.start.y),
-                                                     BgPoint(s.end.x, s.end.y)));
+    return bg::distance(BgPoint(p.x, p.y),
+                        BgSegment(BgPoint(s.start.x, s.start.y), BgPoint(s.end.x, s.end.y)));
 }
 
 std::string DescribePair(std::uint64_t seed, int i, const Segment& a, const Segment& b) {
@@ -224,15 +223,17 @@ TEST(ReferenceProperty, SegmentIntersectionsAgreeWithIntersection) {
     int points = 0;
     int misses = 0;
     for (int i = 0; i < 20000; ++i) {
-        const auto randomPoint = [&] { return V2(Uniform(rng, -100, 100), Uniform(rng, -100, 100)); };
+        const auto randomPoint = [&] {
+            return V2(Uniform(rng, -100, 100), Uniform(rng, -100, 100));
+        };
         const Segment a(randomPoint(), randomPoint());
         const Segment b(randomPoint(), randomPoint());
         // Away from the tolerance band: no end point near the other segment, not near parallel.
         const V2 da = a.Dir() / a.Length();
         const V2 db = b.Dir() / b.Length();
-        if (std::abs(da.x * db.y - da.y * db.x) < 1e-3 ||
-            DistancePointSegment(a.start, b) < 1e-3 || DistancePointSegment(a.end, b) < 1e-3 ||
-            DistancePointSegment(b.start, a) < 1e-3 || DistancePointSegment(b.end, a) < 1e-3)
+        if (std::abs(da.x * db.y - da.y * db.x) < 1e-3 || DistancePointSegment(a.start, b) < 1e-3 ||
+            DistancePointSegment(a.end, b) < 1e-3 || DistancePointSegment(b.start, a) < 1e-3 ||
+            DistancePointSegment(b.end, a) < 1e-3)
             continue;
         std::vector<BgPoint> expected;
         bg::intersection(BgSegment(BgPoint(a.start.x, a.start.y), BgPoint(a.end.x, a.end.y)),
@@ -339,9 +340,8 @@ TEST(ReferenceProperty, StraightEdgedBoundsAgreeWithEnvelope) {
         BgBox lineBox;
         bg::envelope(line, lineBox);
         const PolyCurve2<double> chain(Builder(std::vector<V2>(rs.rings[0])));
-        EXPECT_EQ(chain.Bounds(),
-                  Box2(V2(lineBox.min_corner().x(), lineBox.min_corner().y()),
-                       V2(lineBox.max_corner().x(), lineBox.max_corner().y())))
+        EXPECT_EQ(chain.Bounds(), Box2(V2(lineBox.min_corner().x(), lineBox.min_corner().y()),
+                                       V2(lineBox.max_corner().x(), lineBox.max_corner().y())))
             << "seed " << std::hex << seed << std::dec << ", shape " << i;
     }
 }

@@ -1,13 +1,11 @@
 // Tolerances, bounding boxes, geometry kinds and exceptions.
 #include "GeomTestSupport.hpp"
-
 #include "lumvex/Exceptions.hpp"
-
-#include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <limits>
 
 using namespace lumvex::geom;
@@ -61,12 +59,12 @@ TEST(ApproximateComparer, ExplicitTolerancesAreStoredAsGiven) {
 
 TEST(ApproximateComparer, EveryClassDefaultHasTheSameValues) {
     const ApproximateComparer<double>* defaults[] = {
-        &AABB<double, 2>::DefaultApx(),        &AABB<double, 3>::DefaultApx(),
-        &Line2<double>::DefaultApx(),          &LineSegment<double, 2>::DefaultApx(),
-        &Circle2<double>::DefaultApx(),        &CircularArc2<double>::DefaultApx(),
-        &VariantCurve2<double>::DefaultApx(),  &VariantCurvePtr2<double>::DefaultApx(),
-        &PolyBuilder2<double>::DefaultApx(),   &AddSegment2PolyBuilderVisitor<double>::DefaultApx(),
-        &PolyCurve2<double>::DefaultApx(),     &Loop2<double>::DefaultApx(),
+        &AABB<double, 2>::DefaultApx(),       &AABB<double, 3>::DefaultApx(),
+        &Line2<double>::DefaultApx(),         &LineSegment<double, 2>::DefaultApx(),
+        &Circle2<double>::DefaultApx(),       &CircularArc2<double>::DefaultApx(),
+        &VariantCurve2<double>::DefaultApx(), &VariantCurvePtr2<double>::DefaultApx(),
+        &PolyBuilder2<double>::DefaultApx(),  &AddSegment2PolyBuilderVisitor<double>::DefaultApx(),
+        &PolyCurve2<double>::DefaultApx(),    &Loop2<double>::DefaultApx(),
         &Shape2<double>::DefaultApx(),
     };
     const ApproximateComparer<double>& reference = ApproximateComparer<double>::DefaultComparer();

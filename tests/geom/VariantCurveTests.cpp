@@ -2,7 +2,6 @@
 #include "GeomTestSupport.hpp"
 
 #include <gmock/gmock.h>
-
 #include <vector>
 
 using namespace lumvex::geom;
@@ -103,8 +102,8 @@ TEST(VariantCurve, SelectionIsLazy) {
 }
 
 TEST(MatchCurveVisitor, DispatchesByKind) {
-    auto kind = MakeMatchCurveVisitor([](const Segment&) { return 'S'; },
-                                      [](const Arc&) { return 'A'; });
+    auto kind =
+        MakeMatchCurveVisitor([](const Segment&) { return 'S'; }, [](const Arc&) { return 'A'; });
     EXPECT_EQ(ApplyCurveVisitor(kind, VariantCurvePtr2<double>(&kSegment)), 'S');
     EXPECT_EQ(ApplyCurveVisitor(kind, VariantCurvePtr2<double>(&kHalfCircle)), 'A');
     EXPECT_EQ(ApplyCurveVisitor(kind, VariantCurve2<double>(kHalfCircle)), 'A');
@@ -134,7 +133,8 @@ TEST(MatchCurveVisitor, IndexGrowsAfterEveryEdge) {
 TEST(MatchVisitor, OtherAlternativesGiveTheDefault) {
     const boost::variant<int, const Segment*> v1(&kSegment);
     const boost::variant<int, const Segment*> v2(3);
-    auto visitor = lumvex::detail::MakeMatchVisitor<const Segment*>([](const Segment* p) { return p; });
+    auto visitor =
+        lumvex::detail::MakeMatchVisitor<const Segment*>([](const Segment* p) { return p; });
     EXPECT_EQ(boost::apply_visitor(visitor, v1), &kSegment);
     EXPECT_EQ(boost::apply_visitor(visitor, v2), nullptr);
 }

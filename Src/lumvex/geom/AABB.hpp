@@ -56,7 +56,8 @@ public:
 
     // {-inf, +inf} on every axis.
     static const AABB& Infinite() {
-        static const AABB val(-detail::GetInfinite<Vec>::Value(), detail::GetInfinite<Vec>::Value());
+        static const AABB val(-detail::GetInfinite<Vec>::Value(),
+                              detail::GetInfinite<Vec>::Value());
         return val;
     }
     // The empty box {+inf, -inf}: any union replaces it.

@@ -17,11 +17,11 @@ template <typename T> struct ApproximateComparer {
     // Default first tolerance: coordinates, lengths and plain differences.
     static constexpr T kDefaultEps1 = T(1e-5);
 
-    T eps1;    // coordinates, lengths, differences
+    T eps1; // coordinates, lengths, differences
     T negEps1;
-    T eps2;    // squared lengths and cross products
+    T eps2; // squared lengths and cross products
     T negEps2;
-    T eps3;    // kept for callers; no library operation reads it
+    T eps3; // kept for callers; no library operation reads it
     T negEps3;
 
     // e1 = 1e-5, e2 = e1 * e1 and e3 = e1 * sqrt(e1), both products computed in T.
@@ -50,6 +50,9 @@ template <typename T> struct ApproximateComparer {
     // a exceeds b by more than e1.
     bool Exceeds1(T a, T b) const { return a > b + eps1; }
 };
+
+extern template struct ApproximateComparer<float>;
+extern template struct ApproximateComparer<double>;
 
 } // namespace geom
 } // namespace lumvex

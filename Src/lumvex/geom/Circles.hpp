@@ -27,12 +27,8 @@ template <typename T> T NormalizedAngle(T angle) {
 // Relative tolerance within which a matrix's linear part must be a similarity to move arcs.
 // float matrices carry about seven digits, so their rotations need a wider band than double's.
 template <typename T> struct SimilarityTolerance;
-template <> struct SimilarityTolerance<double> {
-    static constexpr double value = 1e-9;
-};
-template <> struct SimilarityTolerance<float> {
-    static constexpr float value = 1e-5f;
-};
+template <> struct SimilarityTolerance<double> { static constexpr double value = 1e-9; };
+template <> struct SimilarityTolerance<float> { static constexpr float value = 1e-5f; };
 } // namespace detail
 
 // Common part of circles and arcs: centre and radius. Kind is the derived type's GeometryFlags.
@@ -49,7 +45,9 @@ public:
 
     // "C: (x,y) r: radius" in the stream's current number format.
     std::ostream& PrintImpl(std::ostream& os) const {
-        return os << "C: " << "(" << center.x << "," << center.y << ")" << " r: " << radius;
+        return os << "C: "
+                  << "(" << center.x << "," << center.y << ")"
+                  << " r: " << radius;
     }
 };
 
@@ -165,7 +163,9 @@ public:
     // Centre moved, radius scaled, angles rotated (mirrored and sweep negated under a
     // reflection). Throws GeometryException, leaving the arc unchanged, for a matrix that is not a
     // similarity.
-    void InplaceTransform(const Mat3<T>& m) { InplaceTransform(SimilarityTransform2<T>::FromMatrix(m)); }
+    void InplaceTransform(const Mat3<T>& m) {
+        InplaceTransform(SimilarityTransform2<T>::FromMatrix(m));
+    }
     void InplaceTransform(const SimilarityTransform2<T>& s) {
         this->center = s.Apply(this->center);
         this->radius *= s.scale;
@@ -192,7 +192,10 @@ public:
     std::ostream& PrintImpl(std::ostream& os) const {
         const Vec s = Start();
         const Vec e = End();
-        os << "(" << s.x << "," << s.y << ")" << " -> " << "(" << e.x << "," << e.y << ")" << " | ";
+        os << "(" << s.x << "," << s.y << ")"
+           << " -> "
+           << "(" << e.x << "," << e.y << ")"
+           << " | ";
         Base::PrintImpl(os);
         return os << " | " << startAngle * detail::AngleConstants<T>::kDegreesPerRadian
                   << "\xC2\xB0 -> " << EndAngle() * detail::AngleConstants<T>::kDegreesPerRadian
@@ -200,8 +203,8 @@ public:
     }
 
     bool operator==(const CircularArc2& o) const {
-        return this->center == o.center && this->radius == o.radius &&
-               startAngle == o.startAngle && sweep == o.sweep;
+        return this->center == o.center && this->radius == o.radius && startAngle == o.startAngle &&
+               sweep == o.sweep;
     }
     bool operator!=(const CircularArc2& o) const { return !(*this == o); }
 
@@ -213,7 +216,8 @@ public:
 
 namespace detail {
 // Centre of the circle through three points: the meeting point of two perpendicular bisectors.
-template <typename T> Vec2<T> CenterFromPoints(const Vec2<T>& p1, const Vec2<T>& p2, const Vec2<T>& p3) {
+template <typename T>
+Vec2<T> CenterFromPoints(const Vec2<T>& p1, const Vec2<T>& p2, const Vec2<T>& p3) {
     const ApproximateComparer<T>& apx = Line2<T>::DefaultApx();
     const Line2<T> l1((p1 + p2) / T(2), Vec2<T>(p2.y - p1.y, p1.x - p2.x), apx);
     const Line2<T> l2((p3 + p2) / T(2), Vec2<T>(p3.y - p2.y, p2.x - p3.x), apx);

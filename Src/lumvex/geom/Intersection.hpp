@@ -30,7 +30,8 @@ public:
 };
 
 template <typename T>
-Intersection<T, 2> Line2<T>::Intersect(const Line2& other, const ApproximateComparer<T>& apx) const {
+Intersection<T, 2> Line2<T>::Intersect(const Line2& other,
+                                       const ApproximateComparer<T>& apx) const {
     if (apx.IsZero1(a)) {
         // This line is horizontal.
         if (apx.IsZero1(b))

@@ -239,4 +239,5 @@ extern template class LineSegment<double, 2>;
 } // namespace geom
 } // namespace lumvex
 
+// The intersection routines declared above need both line types complete.
 #include "lumvex/geom/Intersection.hpp"

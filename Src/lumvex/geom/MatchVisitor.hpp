@@ -2,7 +2,6 @@
 #pragma once
 
 #include <boost/variant/static_visitor.hpp>
-
 #include <type_traits>
 #include <utility>
 

@@ -333,7 +333,9 @@ public:
 
     PolyBuilder2() = default;
     // One straight edge per consecutive pair of points.
-    explicit PolyBuilder2(std::vector<Vec>&& points) : Data(std::move(points)) { InitAllStraight(); }
+    explicit PolyBuilder2(std::vector<Vec>&& points) : Data(std::move(points)) {
+        InitAllStraight();
+    }
     PolyBuilder2(const PolyBuilder2&) = default;
     PolyBuilder2(PolyBuilder2&&) noexcept = default;
     PolyBuilder2& operator=(const PolyBuilder2&) = default;

@@ -8,7 +8,6 @@
 #include <boost/range/adaptor/transformed.hpp>
 #include <boost/range/value_type.hpp>
 #include <boost/variant.hpp>
-
 #include <type_traits>
 #include <utility>
 
@@ -87,8 +86,9 @@ template <typename V, typename T, typename = void> struct IsCurveVisitorImpl : s
 template <typename V, typename T>
 struct IsCurveVisitorImpl<
     V, T,
-    std::void_t<decltype(std::declval<V&>().VisitInvariant(std::declval<const LineSegment<T, 2>&>())),
-                decltype(std::declval<V&>().VisitInvariant(std::declval<const CircularArc2<T>&>()))>>
+    std::void_t<
+        decltype(std::declval<V&>().VisitInvariant(std::declval<const LineSegment<T, 2>&>())),
+        decltype(std::declval<V&>().VisitInvariant(std::declval<const CircularArc2<T>&>()))>>
     : std::true_type {};
 } // namespace detail
 
