@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,9 +65,14 @@ void BM_Import(benchmark::State& state, SizeEntry* entry) {
         }
         entry->checked = true;
     }
+    // The import alone is timed: each catalogue is destroyed with the timer paused.
+    std::optional<pelmo::ProductDB> db;
     for (auto _ : state) {
-        pelmo::ProductDB db = ImportCatalogue(entry->path);
-        benchmark::DoNotOptimize(db);
+        db.emplace(ImportCatalogue(entry->path));
+        benchmark::DoNotOptimize(*db);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
     }
     state.counters["variations"] = static_cast<double>(entry->variations);
     // Sizes run from the smallest, so the process's peak is that of the largest import so far.

@@ -73,11 +73,11 @@ public:
 // exceptions pass unchanged.
 template <typename Context, typename T>
 T ImportFromXmlFile(const std::string& path, const char* rootQuery) {
-    std::ifstream stream = platform::TryOpenIfstream(platform::ToPath(path), std::ios::binary);
-    if (!stream.is_open())
-        throw FileNotFoundException(path);
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load(stream, pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = document.load_file(
+        platform::ToPath(path).c_str(), pugi::parse_default, pugi::encoding_auto);
+    if (parsed.status == pugi::status_file_not_found)
+        throw FileNotFoundException(path);
     // A document without any element is reported by the root query below.
     if (!parsed && parsed.status != pugi::status_no_document_element)
         throw LumvexException("Malformed XML in " + path + ": " + parsed.description() +

@@ -188,21 +188,44 @@ const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key
     if (last && last->first == key)
         return last->second;
     auto& known = std::get<ResolvedReferences<T>>(resolved);
-    auto found = known.find(key);
-    if (found == known.end())
-        found = known.emplace(key, _ResolveAnew<T>(key)).first;
-    last = &*found; // map entries stay where they are
-    return found->second;
+    const auto found = known.try_emplace(key);
+    if (found.second)
+        found.first->second = _ResolveAnew<T>(key);
+    last = &*found.first; // map entries stay where they are
+    return found.first->second;
 }
 
+PelmoImportContext::PelmoImportContext() {
+    const std::locale& classic = std::locale::classic();
+    numberStream.imbue(classic);
+    numberStream.rdbuf()->pubimbue(classic);
+    luminanceStream.imbue(classic);
+    luminanceStream.rdbuf()->pubimbue(classic);
+}
+
+template <typename T> T PelmoImportContext::ReadNumber(const char* text) {
+    numberStream.clear();
+    numberStream.str(text != nullptr ? text : "");
+    T value{};
+    numberStream >> value;
+    return value;
+}
+
+template unsigned short PelmoImportContext::ReadNumber<unsigned short>(const char*);
+template double PelmoImportContext::ReadNumber<double>(const char*);
+
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
+    if (&color == lastLuminanceColor)
+        return *lastLuminance;
     auto found = luminanceTexts.find(&color);
-    if (found == luminanceTexts.end())
-        found = luminanceTexts
-                    .emplace(&color, lumvex::converters::TransitiveConverter<
-                                         double, std::string, std::u16string>()(
-                                         color.luminance, std::locale::classic()))
-                    .first;
+    if (found == luminanceTexts.end()) {
+        // The stream's default formatting, as the framework's converter of a double.
+        luminanceStream.str(std::string());
+        luminanceStream << color.luminance;
+        found = luminanceTexts.emplace(&color, lumvex::U(luminanceStream.str())).first;
+    }
+    lastLuminanceColor = &color;
+    lastLuminance = &found->second; // map entries stay where they are
     return found->second;
 }
 
@@ -214,6 +237,19 @@ const std::u16string& PelmoImportContext::Separator() {
     return separator;
 }
 
+namespace {
+
+// Whether the attribute name `name` is `expected` (inline: rows have few, short names).
+bool _IsName(const char* name, const char* expected) {
+    while (*name && *name == *expected) {
+        ++name;
+        ++expected;
+    }
+    return *name == *expected;
+}
+
+} // namespace
+
 PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
@@ -221,27 +257,27 @@ PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
         pugi::xml_attribute* slot = nullptr;
         switch (name[0]) {
         case 'b':
-            slot = std::strcmp(name, "baser") == 0 ? &baser : nullptr;
+            slot = _IsName(name, "baser") ? &baser : nullptr;
             break;
         case 'c':
-            slot = std::strcmp(name, "colorchart") == 0 ? &colorchart : nullptr;
+            slot = _IsName(name, "colorchart") ? &colorchart : nullptr;
             break;
         case 'e':
-            slot = std::strcmp(name, "exclude") == 0 ? &exclude : nullptr;
+            slot = _IsName(name, "exclude") ? &exclude : nullptr;
             break;
         case 'g':
-            slot = std::strcmp(name, "glansgrader") == 0 ? &glansgrader : nullptr;
+            slot = _IsName(name, "glansgrader") ? &glansgrader : nullptr;
             break;
         case 'i':
-            slot = std::strcmp(name, "id") == 0 ? &id : nullptr;
+            slot = _IsName(name, "id") ? &id : nullptr;
             break;
         case 'p':
-            slot = std::strcmp(name, "pos") == 0         ? &pos
-                   : std::strcmp(name, "produkter") == 0 ? &product
-                                                         : nullptr;
+            slot = _IsName(name, "pos")         ? &pos
+                   : _IsName(name, "produkter") ? &product
+                                                : nullptr;
             break;
         case 's':
-            slot = std::strcmp(name, "std.nr") == 0 ? &color : nullptr;
+            slot = _IsName(name, "std.nr") ? &color : nullptr;
             break;
         default:
             break;
@@ -297,7 +333,7 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
 }
 
 void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color) {
-    if (!row.chart->ContainsColor(color->id) && !row.chart->FitsGrid(row.row, row.column))
+    if (!row.chart->FitsGrid(row.row, row.column) && !row.chart->ContainsColor(color->id))
         throw lumvex::LumvexException("Invalid color position: " + row.posText +
                                       " (the grid of color chart " + row.chart->IdStr() +
                                       " would exceed " +
@@ -371,10 +407,10 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     const std::u16string& luminance = LuminanceText(*row.color);
     for (const auto& texture : row.chart->textures) {
         currentTexture = texture;
-        const std::shared_ptr<ProductVariation> variation = _NewVariation(row);
+        std::shared_ptr<ProductVariation> variation = _NewVariation(row);
         _BindVariation(*variation, row, luminance);
         // Variations are not registered: no rule refers to one.
-        productDB->AddVariation(variation);
+        productDB->AddVariation(std::move(variation));
     }
 }
 
@@ -402,11 +438,12 @@ void _ImportBase(PelmoImportContext& context, const pugi::xml_node& node, std::s
 
 // A required number of an attribute query "@name", read in the classic locale (text without a
 // number reads as 0); a missing attribute fails with the framework's message.
-template <typename T> T _RequiredNumber(const pugi::xml_node& node, const char* query) {
+template <typename T>
+T _RequiredNumber(PelmoImportContext& context, const pugi::xml_node& node, const char* query) {
     const pugi::xml_attribute attribute = node.attribute(query + 1);
     if (!attribute)
         detail::SelectNodeSafe<T>(node, query); // throws
-    return converters::RawConverter<T>()(attribute.as_string(""), std::locale::classic());
+    return context.ReadNumber<T>(attribute.as_string(""));
 }
 
 // Imports every element of a section query "Section/Element" in document order.
@@ -459,11 +496,11 @@ void Importer<pelmo::Color>::operator()(PelmoImportContext& context, const pugi:
                                         std::shared_ptr<pelmo::Color>& out,
                                         std::u16string& key) const {
     _ImportBase(context, node, out, key);
-    out->r = _RequiredNumber<unsigned short>(node, "@r") / 255.0;
-    out->g = _RequiredNumber<unsigned short>(node, "@g") / 255.0;
-    out->b = _RequiredNumber<unsigned short>(node, "@b") / 255.0;
+    out->r = _RequiredNumber<unsigned short>(context, node, "@r") / 255.0;
+    out->g = _RequiredNumber<unsigned short>(context, node, "@g") / 255.0;
+    out->b = _RequiredNumber<unsigned short>(context, node, "@b") / 255.0;
     out->ncs = context.ImportRequired<std::u16string>(node, "@ncs");
-    out->luminance = _RequiredNumber<double>(node, "@luminance");
+    out->luminance = _RequiredNumber<double>(context, node, "@luminance");
     out->icon = pelmo::ColorIconFile;
     out->name = context.productDB->GetLocalizedUString(out->id);
 }

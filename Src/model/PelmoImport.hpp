@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -27,6 +28,8 @@ struct PelmoImportCategory {};
 class PelmoImportContext : public lumvex::ImportContext<PelmoImportContext, ProductDBElement,
                                                         std::u16string, PelmoImportCategory> {
 public:
+    PelmoImportContext();
+
     ProductDB* productDB = nullptr; // the catalogue being filled, not owned
     std::shared_ptr<Texture> currentTexture; // texture of the variation being imported
 
@@ -73,6 +76,9 @@ public:
 
     // Luminance of a colour as it stands in variation names, formatted once per colour.
     const std::u16string& LuminanceText(const Color& color);
+    // A number read as the framework's raw converter reads it in the classic locale (a text
+    // without a number reads as 0), through one stream kept for the whole import.
+    template <typename T> T ReadNumber(const char* text);
     // The separator of name parts, read once per import.
     const std::u16string& Separator();
 
@@ -122,6 +128,10 @@ private:
     const Color* lastPlacedColor = nullptr;
     const ColorChart* lastPlacedChart = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
+    const Color* lastLuminanceColor = nullptr; // rows of one colour follow each other
+    const std::u16string* lastLuminance = nullptr;
+    std::istringstream numberStream;    // classic locale
+    std::ostringstream luminanceStream; // classic locale
     std::u16string separator;
     bool separatorRead = false;
 };

@@ -108,30 +108,39 @@ void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
     std::vector<VariationSlot> table(slotCount);
     const std::size_t mask = slotCount - 1;
     for (const VariationSlot& slot : variationTable) {
-        if (!slot.variation)
+        if (!slot.position)
             continue;
-        std::size_t i = _SlotOf(_HashRow(*slot.variation), mask);
-        while (table[i].variation)
+        std::size_t i = _SlotOf(_HashRow(*variations[slot.position - 1]), mask);
+        while (table[i].position)
             i = (i + 1) & mask;
         table[i] = slot;
     }
     variationTable.swap(table);
 }
 
-bool ProductDB::_InsertVariation(const ProductVariation* variation) {
+std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
+    if (!variations.empty()) {
+        const ProductVariation& last = *variations.back();
+        if (last.color == v.color && last.product == v.product && last.gloss == v.gloss &&
+            last.chart == v.chart && last.baser == v.baser)
+            return lastRowHash;
+    }
+    return _HashRow(v);
+}
+
+bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
     // Variations that differ only in their texture start at the same slot, so the variations
     // of one catalogue row are checked within a few neighbouring slots.
-    const std::size_t rowHash = _HashRow(*variation);
-    const std::size_t hash = _HashVariation(*variation, rowHash);
+    const auto hash = static_cast<std::uint32_t>(_HashVariation(variation, rowHash));
     const std::size_t mask = variationTable.size() - 1;
     std::size_t i = _SlotOf(rowHash, mask);
-    for (; variationTable[i].variation; i = (i + 1) & mask)
+    for (; variationTable[i].position; i = (i + 1) & mask)
         if (variationTable[i].hash == hash &&
-            _EqualVariations(*variationTable[i].variation, *variation))
+            _EqualVariations(*variations[variationTable[i].position - 1], variation))
             return false;
-    variationTable[i] = VariationSlot{hash, variation};
+    variationTable[i] = VariationSlot{hash, static_cast<std::uint32_t>(variations.size() + 1)};
     return true;
 }
 
@@ -145,10 +154,17 @@ void ProductDB::ReserveVariations(std::size_t count) {
 }
 
 void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
+    AddVariation(std::shared_ptr<ProductVariation>(variation));
+}
+
+void ProductDB::AddVariation(std::shared_ptr<ProductVariation>&& variation) {
     if (variation->excluded)
         return;
-    if (_InsertVariation(variation.get()))
-        variations.push_back(variation);
+    const std::size_t rowHash = _RowHashOf(*variation);
+    if (!_InsertVariation(*variation, rowHash))
+        return;
+    variations.push_back(std::move(variation));
+    lastRowHash = rowHash;
 }
 
 // Lookups

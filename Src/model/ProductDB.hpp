@@ -7,6 +7,7 @@
 #include <boost/range/iterator_range.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,7 @@ public:
     // Append unless the variation is excluded or an equal one is listed (same colour, product,
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
+    void AddVariation(std::shared_ptr<ProductVariation>&& variation);
     // Room for this many variations in all, so that adding them does not reallocate.
     void ReserveVariations(std::size_t count);
 
@@ -87,13 +89,16 @@ private:
     static std::size_t _HashRow(const ProductVariation& v); // all fields but the texture
     static std::size_t _HashVariation(const ProductVariation& v, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
-    // Adds the variation to the table of listed ones unless an equal one is there.
-    bool _InsertVariation(const ProductVariation* variation);
+    // The row hash of a variation; that of the last listed one when both are of one row.
+    std::size_t _RowHashOf(const ProductVariation& v) const;
+    // Adds the variation, to be listed next, to the table of listed ones unless an equal one
+    // is there.
+    bool _InsertVariation(const ProductVariation& variation, std::size_t rowHash);
     void _ResizeVariationTable(std::size_t slotCount);
 
     struct VariationSlot {
-        std::size_t hash = 0;
-        const ProductVariation* variation = nullptr; // null: empty slot
+        std::uint32_t hash = 0;     // low bits of the variation's hash
+        std::uint32_t position = 0; // 1 + its position in `variations`; 0: empty slot
     };
     using IdIndex = std::unordered_map<std::u16string, std::size_t>;
 
@@ -122,6 +127,7 @@ private:
     // Open-addressing table of the listed variations (they are not changed once listed): a
     // power-of-two number of slots, at most half of them used.
     std::vector<VariationSlot> variationTable;
+    std::size_t lastRowHash = 0; // row hash of the last listed variation
 };
 
 } // namespace pelmo

@@ -91,13 +91,16 @@ bool ColorChart::FitsGrid(unsigned row, unsigned column) const {
 }
 
 void ColorChart::AddColor(const std::shared_ptr<Color>& color, unsigned row, unsigned column) {
-    if (ContainsColor(color->id))
+    const auto added = gridColorIds.insert(color->id);
+    if (!added.second)
         return;
     if (row < 1 || column < 1 || row > MaxGridCoordinate || column > MaxGridCoordinate ||
-        !FitsGrid(row, column))
+        !FitsGrid(row, column)) {
+        gridColorIds.erase(added.first);
         throw lumvex::LumvexException("Invalid color position: row " + std::to_string(row) +
                                       ", column " + std::to_string(column) + " in color chart " +
                                       IdStr());
+    }
 
     const std::size_t firstRowLength = grid.empty() ? 0 : grid.front().size();
     while (grid.size() < row)
@@ -110,7 +113,6 @@ void ColorChart::AddColor(const std::shared_ptr<Color>& color, unsigned row, uns
     if (slot)
         gridColorIds.erase(slot->id);
     slot = color;
-    gridColorIds.insert(color->id);
 }
 
 bool ColorChart::ContainsColor(const std::u16string& colorId) const {
