@@ -11,6 +11,8 @@
 #include <cstring>
 #include <locale>
 #include <stdexcept>
+#include <typeindex>
+#include <typeinfo>
 
 namespace pelmo {
 
@@ -140,10 +142,10 @@ Paint_Type PelmoImportContext::ImportPaintType(const pugi::xml_node& node,
 template <typename T>
 void PelmoImportContext::RegisterReferable(const std::shared_ptr<T>& element,
                                            const std::u16string& key) {
-    if (!element || key.empty() || Lookup<T>(key))
+    if (!element || key.empty())
         return;
-    std::shared_ptr<T> stored = element;
-    _StoreIfNotNull<ObjectImporterTraits<T>>(stored, key);
+    // One lookup: an element registered earlier under this id and type stays.
+    registry.try_emplace(RegistryKey(key, std::type_index(typeid(T))), element);
 }
 
 template void PelmoImportContext::RegisterReferable(const std::shared_ptr<ColorChart>&,
@@ -217,16 +219,24 @@ template double PelmoImportContext::ReadNumber<double>(const char*);
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
     if (&color == lastLuminanceColor)
         return *lastLuminance;
-    auto found = luminanceTexts.find(&color);
-    if (found == luminanceTexts.end()) {
+    const auto found = luminanceTexts.try_emplace(&color);
+    if (found.second) {
         // The stream's default formatting, as the framework's converter of a double.
         luminanceStream.str(std::string());
         luminanceStream << color.luminance;
-        found = luminanceTexts.emplace(&color, lumvex::U(luminanceStream.str())).first;
+        found.first->second = lumvex::U(luminanceStream.str());
     }
     lastLuminanceColor = &color;
-    lastLuminance = &found->second; // map entries stay where they are
-    return found->second;
+    lastLuminance = &found.first->second; // map entries stay where they are
+    return *lastLuminance;
+}
+
+void PelmoImportContext::_ReserveResolutions() {
+    std::get<ResolvedReferences<ColorChart>>(resolved).reserve(productDB->ColorCharts().size());
+    std::get<ResolvedReferences<Color>>(resolved).reserve(productDB->Colors().size());
+    std::get<ResolvedReferences<Product>>(resolved).reserve(productDB->Products().size());
+    std::get<ResolvedReferences<Gloss>>(resolved).reserve(productDB->Glosses().size());
+    luminanceTexts.reserve(productDB->Colors().size());
 }
 
 const std::u16string& PelmoImportContext::Separator() {
@@ -369,8 +379,10 @@ std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const Variat
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
-                                        const std::u16string& luminance) {
+                                        const std::u16string& luminance, bool firstOfRow) {
     variation.Init(currentTexture, row.chart, row.color, row.product);
+    if (firstOfRow)
+        productDB->PrefetchVariationRow(variation); // loads while the name is composed
     variation.name = utils::ComposeVariationName(currentTexture->id, row.color->id,
                                                  row.color->name, row.color->ncs, luminance,
                                                  row.glossText, row.productText,
@@ -385,7 +397,7 @@ void PelmoImportContext::BuildVariation(const VariationRow& row,
         out->excluded = true;
         return;
     }
-    _BindVariation(*out, row, LuminanceText(*row.color));
+    _BindVariation(*out, row, LuminanceText(*row.color), false);
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
@@ -408,7 +420,7 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     for (const auto& texture : row.chart->textures) {
         currentTexture = texture;
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, luminance);
+        _BindVariation(*variation, row, luminance, texture == *row.chart->textures.begin());
         // Variations are not registered: no rule refers to one.
         productDB->AddVariation(std::move(variation));
     }
@@ -548,6 +560,14 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             Importer<pelmo::Texture>()(context, node, texture, key);
             db.AddTexture(texture);
         });
+        // Room in the registry for every element that a row may refer to.
+        std::size_t referables = 0;
+        const auto countReferable = [&referables](const pugi::xml_node&) { ++referables; };
+        _ForEachElement(root, "ColorCharts", "ColorChart", countReferable);
+        _ForEachElement(root, "Colors", "Color", countReferable);
+        _ForEachElement(root, "Glosses", "Gloss", countReferable);
+        _ForEachElement(root, "Products", "Product", countReferable);
+        context.registry.reserve(context.registry.size() + referables);
         _ForEachElement(root, "ColorCharts", "ColorChart", [&](const pugi::xml_node& node) {
             std::shared_ptr<pelmo::ColorChart> chart;
             std::u16string key;
@@ -583,6 +603,7 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         for (const auto& chart : db.ColorCharts())
             textures = std::max(textures, chart->textures.size());
         db.ReserveVariations(rows * textures);
+        context._ReserveResolutions();
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             if (context._Required<std::string>(attributes.pos, node, "@pos") != pelmo::NewRowMark)

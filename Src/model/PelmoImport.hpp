@@ -100,6 +100,8 @@ private:
     // The element a variation row refers to by id. Rows are read after every element, so a
     // resolution stays valid and is kept for the rows that follow.
     template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
+    // Room for a resolution of every listed element, before the rows are read.
+    void _ReserveResolutions();
     template <typename T> std::shared_ptr<T> _ResolveAnew(const std::u16string& key) const;
     template <typename T>
     using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
@@ -111,9 +113,10 @@ private:
     // exceed its limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
     std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
-    // Binds a variation of a row that is not excluded to the current texture and names it.
+    // Binds a variation of a row that is not excluded to the current texture and names it;
+    // the first of a row to be added to the catalogue asks it to prepare the duplicate check.
     void _BindVariation(ProductVariation& variation, const VariationRow& row,
-                        const std::u16string& luminance);
+                        const std::u16string& luminance, bool firstOfRow);
 
     std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
                ResolvedReferences<Product>, ResolvedReferences<Gloss>>

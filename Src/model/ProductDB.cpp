@@ -144,6 +144,16 @@ bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t 
     return true;
 }
 
+void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (!variationTable.empty())
+        __builtin_prefetch(
+            &variationTable[_SlotOf(_HashRow(variation), variationTable.size() - 1)]);
+#else
+    (void)variation;
+#endif
+}
+
 void ProductDB::ReserveVariations(std::size_t count) {
     variations.reserve(count);
     std::size_t slots = 64;

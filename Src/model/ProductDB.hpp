@@ -39,6 +39,10 @@ public:
     void AddVariation(std::shared_ptr<ProductVariation>&& variation);
     // Room for this many variations in all, so that adding them does not reallocate.
     void ReserveVariations(std::size_t count);
+    // A hint before the variations of one catalogue row are added: starts loading the part of
+    // the duplicate check that they use. Reads the fields of the variation but its texture;
+    // changes nothing.
+    void PrefetchVariationRow(const ProductVariation& variation) const;
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
