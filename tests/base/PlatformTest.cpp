@@ -227,15 +227,18 @@ TEST(Platform, ReadFileReadsWholeRegularFilesOnly) {
     }
 }
 
-TEST(Platform, ReadFileOfUnreadableFileLeavesBuffer) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
+TEST(Platform, ReadFileOfAFileThatCannotBeOpenedLeavesBuffer) {
     TempFolder scratch;
-    boost::filesystem::path file = scratch.WriteFile("locked.bin", "abc");
-    boost::filesystem::permissions(file, boost::filesystem::no_perms);
+    boost::filesystem::path locked = scratch.WriteFile("locked.bin", "abc");
+    boost::filesystem::permissions(locked, boost::filesystem::no_perms);
+    // Root reads any file of its own; a write-only kernel setting is a regular file that
+    // nobody can open for reading.
+    const std::string path = ::geteuid() == 0 ? "/proc/sys/vm/drop_caches" : locked.string();
+    if (!boost::filesystem::is_regular_file(path) || std::ifstream(path).is_open())
+        GTEST_SKIP() << "no regular file here that cannot be opened: " << path;
     char sentinel = 's';
     char* buffer = &sentinel;
-    EXPECT_EQ(platform::ReadFile(file.string().c_str(), buffer), 0);
+    EXPECT_EQ(platform::ReadFile(path.c_str(), buffer), 0);
     EXPECT_EQ(buffer, &sentinel);
 }
 
