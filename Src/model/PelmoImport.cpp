@@ -231,11 +231,20 @@ const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
     return *lastLuminance;
 }
 
-void PelmoImportContext::_ReserveResolutions() {
-    std::get<ResolvedReferences<ColorChart>>(resolved).reserve(productDB->ColorCharts().size());
-    std::get<ResolvedReferences<Color>>(resolved).reserve(productDB->Colors().size());
-    std::get<ResolvedReferences<Product>>(resolved).reserve(productDB->Products().size());
-    std::get<ResolvedReferences<Gloss>>(resolved).reserve(productDB->Glosses().size());
+template <typename T>
+void PelmoImportContext::_ResolveListed(const ProductDB::Range<T>& listed) {
+    auto& known = std::get<ResolvedReferences<T>>(resolved);
+    known.reserve(known.size() + listed.size());
+    for (const std::shared_ptr<T>& element : listed)
+        if (!element->id.empty())
+            known.try_emplace(element->id, element);
+}
+
+void PelmoImportContext::_ResolveListedElements() {
+    _ResolveListed<ColorChart>(productDB->ColorCharts());
+    _ResolveListed<Color>(productDB->Colors());
+    _ResolveListed<Product>(productDB->Products());
+    _ResolveListed<Gloss>(productDB->Glosses());
     luminanceTexts.reserve(productDB->Colors().size());
 }
 
@@ -603,7 +612,7 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         for (const auto& chart : db.ColorCharts())
             textures = std::max(textures, chart->textures.size());
         db.ReserveVariations(rows * textures);
-        context._ReserveResolutions();
+        context._ResolveListedElements();
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             if (context._Required<std::string>(attributes.pos, node, "@pos") != pelmo::NewRowMark)

@@ -100,8 +100,11 @@ private:
     // The element a variation row refers to by id. Rows are read after every element, so a
     // resolution stays valid and is kept for the rows that follow.
     template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
-    // Room for a resolution of every listed element, before the rows are read.
-    void _ReserveResolutions();
+    // Resolves every listed id before the rows are read, while the elements are fresh in
+    // memory. Only for a catalogue that this context filled: each element it lists was
+    // registered under its id, so a listed id resolves to the listed element.
+    void _ResolveListedElements();
+    template <typename T> void _ResolveListed(const ProductDB::Range<T>& listed);
     template <typename T> std::shared_ptr<T> _ResolveAnew(const std::u16string& key) const;
     template <typename T>
     using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
