@@ -8,6 +8,7 @@
 #include "model/VariationName.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <locale>
 #include <stdexcept>
@@ -205,10 +206,31 @@ PelmoImportContext::PelmoImportContext() {
     luminanceStream.rdbuf()->pubimbue(classic);
 }
 
+namespace {
+
+// A colour channel of plain decimal digits (up to five, at most 65535) reads directly as the
+// stream would read it; anything else is left to the stream.
+template <typename T> bool _ReadPlainNumber(const char*, T&) { return false; }
+template <> bool _ReadPlainNumber<unsigned short>(const char* text, unsigned short& value) {
+    const char* end = text;
+    while (*end >= '0' && *end <= '9' && end - text <= 5)
+        ++end;
+    unsigned number = 0;
+    if (*end != '\0' || end == text || end - text > 5 ||
+        std::from_chars(text, end, number).ec != std::errc() || number > 0xFFFFu)
+        return false;
+    value = static_cast<unsigned short>(number);
+    return true;
+}
+
+} // namespace
+
 template <typename T> T PelmoImportContext::ReadNumber(const char* text) {
+    T value{};
+    if (text != nullptr && _ReadPlainNumber(text, value))
+        return value;
     numberStream.clear();
     numberStream.str(text != nullptr ? text : "");
-    T value{};
     numberStream >> value;
     return value;
 }

@@ -2,6 +2,7 @@
 // positions, names, references, and the errors the import reports or lets pass.
 #include "catalogue/CatalogueImportFixture.hpp"
 
+#include "lumvex/Converters.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "support/HostSetup.hpp"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -690,6 +692,21 @@ TEST_F(CatalogueImport, ContextReadsOptionalValuesAndPaintTypes) {
     EXPECT_EQ(context.ImportOrDefault<std::string>(node, "d"), "");
     EXPECT_EQ(context.ImportPaintType(node, "@t"), Paint_Type::Exterior);
     EXPECT_EQ(context.ImportPaintType(node, "@missing"), Paint_Type::InteriorExterior);
+}
+
+TEST(CatalogueNumbers, ReadAsTheFrameworkConverterReadsThemInTheClassicLocale) {
+    // Plain digits take a short way; every text must read as the converter reads it.
+    const char* const texts[] = {"0",      "255",  "00255", "65535", "65536", "99999",
+                                 "123456", "12.7", " 12",   "12 ",   "+5",    "-1",
+                                 "",       "abc",  "1e2",   "7x",    "1.5e3", "0000000042"};
+    PelmoImportContext context;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(context.ReadNumber<unsigned short>(text),
+                  lumvex::converters::RawConverter<unsigned short>()(text, std::locale::classic()));
+        EXPECT_EQ(context.ReadNumber<double>(text),
+                  lumvex::converters::RawConverter<double>()(text, std::locale::classic()));
+    }
 }
 
 TEST(ProductVariationImporter, MakesOneVariationForTheCurrentTexture) {
