@@ -1,7 +1,6 @@
 #include "model/PelmoImport.hpp"
 
 #include "APIBase.hpp"
-#include "lumvex/Converters.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/core/Platform.hpp"
