@@ -125,6 +125,10 @@ std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
             last.chart == v.chart && last.baser == v.baser)
             return lastRowHash;
     }
+    const PrefetchedRow& p = prefetchedRow;
+    if (p.valid && p.color == v.color.get() && p.product == v.product.get() &&
+        p.gloss == v.gloss.get() && p.chart == v.chart.get() && p.baser == v.baser)
+        return p.hash;
     return _HashRow(v);
 }
 
@@ -145,12 +149,17 @@ bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t 
 }
 
 void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
+    PrefetchedRow& p = prefetchedRow;
+    p.hash = _HashRow(variation);
+    p.chart = variation.chart.get();
+    p.color = variation.color.get();
+    p.gloss = variation.gloss.get();
+    p.product = variation.product.get();
+    p.baser = variation.baser;
+    p.valid = true;
 #if defined(__GNUC__) || defined(__clang__)
     if (!variationTable.empty())
-        __builtin_prefetch(
-            &variationTable[_SlotOf(_HashRow(variation), variationTable.size() - 1)]);
-#else
-    (void)variation;
+        __builtin_prefetch(&variationTable[_SlotOf(p.hash, variationTable.size() - 1)]);
 #endif
 }
 

@@ -40,8 +40,8 @@ public:
     // Room for this many variations in all, so that adding them does not reallocate.
     void ReserveVariations(std::size_t count);
     // A hint before the variations of one catalogue row are added: starts loading the part of
-    // the duplicate check that they use. Reads the fields of the variation but its texture;
-    // changes nothing.
+    // the duplicate check that they use. Reads the fields of the variation but its texture
+    // and keeps their hash for the adding; changes no contents of the catalogue.
     void PrefetchVariationRow(const ProductVariation& variation) const;
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
@@ -132,6 +132,18 @@ private:
     // power-of-two number of slots, at most half of them used.
     std::vector<VariationSlot> variationTable;
     std::size_t lastRowHash = 0; // row hash of the last listed variation
+    // The row hash computed by the last prefetch, kept so that the variation it was computed
+    // for is not hashed again when it is added; valid while the row's fields are the same.
+    struct PrefetchedRow {
+        const ColorChart* chart = nullptr;
+        const Color* color = nullptr;
+        const Gloss* gloss = nullptr;
+        const Product* product = nullptr;
+        std::u16string baser;
+        std::size_t hash = 0;
+        bool valid = false;
+    };
+    mutable PrefetchedRow prefetchedRow;
 };
 
 } // namespace pelmo

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace pelmo {
 
@@ -90,13 +91,61 @@ bool ColorChart::FitsGrid(unsigned row, unsigned column) const {
     return rows * columns <= MaxGridSlots;
 }
 
+std::size_t ColorChart::_FindIdSlot(const std::u16string& id, std::size_t hash) const {
+    const std::size_t mask = gridColorIds.size() - 1;
+    std::size_t i = hash & mask;
+    while (gridColorIds[i].used && (gridColorIds[i].hash != hash || gridColorIds[i].id != id))
+        i = (i + 1) & mask;
+    return i;
+}
+
+bool ColorChart::_InsertId(const std::u16string& id) {
+    if (2 * (gridColorCount + 1) > gridColorIds.size()) {
+        std::vector<IdSlot> old(std::max<std::size_t>(16, 2 * gridColorIds.size()));
+        old.swap(gridColorIds);
+        for (IdSlot& slot : old)
+            if (slot.used)
+                gridColorIds[_FindIdSlot(slot.id, slot.hash)] = std::move(slot);
+    }
+    const std::size_t hash = std::hash<std::u16string>()(id);
+    IdSlot& slot = gridColorIds[_FindIdSlot(id, hash)];
+    if (slot.used)
+        return false;
+    slot.hash = hash;
+    slot.id = id;
+    slot.used = true;
+    ++gridColorCount;
+    return true;
+}
+
+void ColorChart::_EraseId(const std::u16string& id) {
+    if (gridColorIds.empty())
+        return;
+    std::size_t i = _FindIdSlot(id, std::hash<std::u16string>()(id));
+    if (!gridColorIds[i].used)
+        return;
+    // Backward-shift deletion: later entries of the probe run move into the gap so that every
+    // entry stays reachable from its home slot without tombstones.
+    const std::size_t mask = gridColorIds.size() - 1;
+    for (std::size_t j = (i + 1) & mask; gridColorIds[j].used; j = (j + 1) & mask) {
+        const std::size_t home = gridColorIds[j].hash & mask;
+        // The entry at j may fill the gap at i unless its home lies cyclically in (i, j].
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            gridColorIds[i] = std::move(gridColorIds[j]);
+            i = j;
+        }
+    }
+    gridColorIds[i].used = false;
+    gridColorIds[i].id.clear();
+    --gridColorCount;
+}
+
 void ColorChart::AddColor(const std::shared_ptr<Color>& color, unsigned row, unsigned column) {
-    const auto added = gridColorIds.insert(color->id);
-    if (!added.second)
+    if (!_InsertId(color->id))
         return;
     if (row < 1 || column < 1 || row > MaxGridCoordinate || column > MaxGridCoordinate ||
         !FitsGrid(row, column)) {
-        gridColorIds.erase(added.first);
+        _EraseId(color->id);
         throw lumvex::LumvexException("Invalid color position: row " + std::to_string(row) +
                                       ", column " + std::to_string(column) + " in color chart " +
                                       IdStr());
@@ -111,12 +160,13 @@ void ColorChart::AddColor(const std::shared_ptr<Color>& color, unsigned row, uns
 
     std::shared_ptr<Color>& slot = grid[row - 1][column - 1];
     if (slot)
-        gridColorIds.erase(slot->id);
+        _EraseId(slot->id);
     slot = color;
 }
 
 bool ColorChart::ContainsColor(const std::u16string& colorId) const {
-    return gridColorIds.count(colorId) != 0;
+    return !gridColorIds.empty() &&
+           gridColorIds[_FindIdSlot(colorId, std::hash<std::u16string>()(colorId))].used;
 }
 
 std::vector<std::shared_ptr<Color>> ColorChart::GetColorPage(unsigned start, unsigned count) const {

@@ -9,7 +9,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace pelmo {
@@ -125,7 +124,22 @@ public:
     void PrintImpl(std::ostream& os) const override;
 
 private:
-    std::unordered_set<std::u16string> gridColorIds; // ids of the colours in non-empty slots
+    // Ids of the colours in non-empty slots: an open-addressing table (linear probing, a
+    // power-of-two number of slots, at most half of them used), one array rather than a node
+    // per id.
+    struct IdSlot {
+        std::size_t hash = 0;
+        std::u16string id;
+        bool used = false;
+    };
+    std::vector<IdSlot> gridColorIds;
+    std::size_t gridColorCount = 0;
+
+    // The slot holding `id`, else the empty slot where it would go; the table is not empty.
+    std::size_t _FindIdSlot(const std::u16string& id, std::size_t hash) const;
+    // False when the id is already there.
+    bool _InsertId(const std::u16string& id);
+    void _EraseId(const std::u16string& id);
 };
 
 class Product : public ProductDBElement {

@@ -2,11 +2,14 @@
 // variation of a choice, localised texts, and the colour grid of a chart.
 #include "hostsim/Host.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
 #include "model/ProductDB.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -341,6 +344,48 @@ TEST(ColorChartGrid, OnePlaceholderAtMostAndReplacedSlotsFreeTheirColour) {
     EXPECT_FALSE(chart.ContainsColor(u"X"));
     chart.AddColor(Make<Color>(u"X"), 2, 1);
     EXPECT_EQ(GridIds(chart), (std::vector<std::u16string>{u"_Y", u"X."}));
+}
+
+// Many colours, so that their ids share probe runs of the id table and the table grows while
+// colours are displaced; membership must follow the grid throughout.
+TEST(ColorChartGrid, MembershipFollowsTheGridThroughManyPlacementsAndDisplacements) {
+    ColorChart chart;
+    chart.id = u"C";
+    std::set<std::u16string> placed;        // ids in non-empty slots
+    std::map<unsigned, std::u16string> slots; // id of each filled slot by its place
+    const auto idOf = [](unsigned i) { return u"c" + lumvex::U(std::to_string(i)); };
+    const unsigned columns = 40, count = 2000;
+    for (unsigned i = 0; i < count; ++i) {
+        chart.AddColor(Make<Color>(idOf(i)), i / columns + 1, i % columns + 1);
+        placed.insert(idOf(i));
+        slots[i] = idOf(i);
+        if (i % 3 == 2) {
+            // A new colour takes the slot of an earlier one, which leaves the grid.
+            const unsigned earlier = i / 2;
+            chart.AddColor(Make<Color>(idOf(count + i)), earlier / columns + 1,
+                           earlier % columns + 1);
+            placed.erase(slots[earlier]);
+            placed.insert(idOf(count + i));
+            slots[earlier] = idOf(count + i);
+        }
+        if (i % 101 == 0) {
+            EXPECT_THROW(chart.AddColor(Make<Color>(idOf(3 * count + i)), 0, 1),
+                         lumvex::LumvexException);
+        }
+    }
+    std::set<std::u16string> inGrid;
+    for (const auto& row : chart.grid)
+        for (const auto& slot : row)
+            if (slot)
+                inGrid.insert(slot->id);
+    EXPECT_EQ(inGrid, placed);
+    for (unsigned i = 0; i < 4 * count; ++i) {
+        SCOPED_TRACE(lumvex::S(idOf(i)));
+        EXPECT_EQ(chart.ContainsColor(idOf(i)), placed.count(idOf(i)) == 1);
+    }
+    // A colour that left the grid can be placed again.
+    chart.AddColor(Make<Color>(idOf(0)), 1, columns + 1);
+    EXPECT_TRUE(chart.ContainsColor(idOf(0)));
 }
 
 TEST(ColorChartGrid, PositionsOutsideTheLimitsAreRejected) {
