@@ -62,10 +62,18 @@ lumvex::LumvexException _LocalizedError(short index) {
 // std::invalid_argument), then the grid's limits.
 unsigned _ReadCoordinate(const std::string& coordinate, const std::string& posText) {
     unsigned long value = 0;
-    try {
-        value = std::stoul(coordinate, nullptr, 10);
-    } catch (const std::out_of_range&) {
-        value = 0; // too large to read: rejected below
+    // Up to five plain digits read alike without the standard conversion's overhead.
+    const bool plainDigits =
+        !coordinate.empty() && coordinate.size() <= 5 &&
+        std::all_of(coordinate.begin(), coordinate.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (plainDigits) {
+        std::from_chars(coordinate.data(), coordinate.data() + coordinate.size(), value);
+    } else {
+        try {
+            value = std::stoul(coordinate, nullptr, 10);
+        } catch (const std::out_of_range&) {
+            value = 0; // too large to read: rejected below
+        }
     }
     if (value < 1 || value > ColorChart::MaxGridCoordinate)
         throw lumvex::LumvexException("Invalid color position: " + posText);
@@ -636,7 +644,13 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         context._ResolveListedElements();
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
-            if (context._Required<std::string>(attributes.pos, node, "@pos") != pelmo::NewRowMark)
+            // The mark is compared in place: most rows carry a position, not the mark.
+            const bool marked =
+                attributes.pos
+                    ? std::strcmp(attributes.pos.value(), pelmo::NewRowMark) == 0
+                    : context._Required<std::string>(attributes.pos, node, "@pos") ==
+                          pelmo::NewRowMark;
+            if (!marked)
                 context._ImportVariations(node, attributes);
         });
         db.loaded = true;

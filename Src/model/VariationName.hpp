@@ -14,7 +14,8 @@ std::u16string ComposeVariationName(const std::u16string& textureId, const std::
                                     const std::u16string& colorName, const std::u16string& ncs,
                                     const std::u16string& luminance, const std::u16string& glossId,
                                     const std::u16string& productId,
-                                    const std::u16string& productName, std::u16string separator);
+                                    const std::u16string& productName,
+                                    const std::u16string& separator);
 
 } // namespace utils
 } // namespace pelmo
