@@ -398,7 +398,11 @@ bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
     }
     if (row.product->IsExcluded() || row.gloss->IsExcluded())
         return false;
-    row.color->glosses.insert(row.gloss);
+    if (row.color.get() != lastGlossColor || row.gloss.get() != lastGloss) {
+        row.color->glosses.insert(row.gloss);
+        lastGlossColor = row.color.get();
+        lastGloss = row.gloss.get();
+    }
     if (row.color.get() != lastPlacedColor || row.chart.get() != lastPlacedChart) {
         _PlaceColor(row, row.color);
         lastPlacedColor = row.color.get();

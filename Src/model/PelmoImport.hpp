@@ -133,6 +133,10 @@ private:
     // The colour placed last and its chart: placing it again changes nothing.
     const Color* lastPlacedColor = nullptr;
     const ColorChart* lastPlacedChart = nullptr;
+    // The gloss last added to a colour's glosses and that colour: adding it again changes
+    // nothing.
+    const Color* lastGlossColor = nullptr;
+    const Gloss* lastGloss = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
     const Color* lastLuminanceColor = nullptr; // rows of one colour follow each other
     const std::u16string* lastLuminance = nullptr;
