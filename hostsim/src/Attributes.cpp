@@ -483,7 +483,8 @@ GSErrCode ACAPI_Attribute_DeleteMore(const API_Attr_Head& head, GSPtr indices) {
     if (indices == nullptr)
         return APIERR_BADPARS;
     std::vector<Int32> list(static_cast<std::size_t>(BMGetPtrSize(indices)) / sizeof(Int32));
-    std::memcpy(list.data(), indices, list.size() * sizeof(Int32));
+    if (!list.empty())
+        std::memcpy(list.data(), indices, list.size() * sizeof(Int32));
     return DeleteIndices(head.typeID, list, "ACAPI_Attribute_DeleteMore");
 }
 #endif
