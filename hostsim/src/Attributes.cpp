@@ -104,37 +104,6 @@ API_Attribute Stripped(const API_Attribute& record) {
     return copy;
 }
 
-template <typename T> bool HandleHolds(T** handle, Int32 count) {
-    if (count <= 0)
-        return true;
-    return handle != nullptr && BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) >=
-                                    static_cast<GSSize>(count * sizeof(T));
-}
-
-template <typename T> std::vector<T> Items(T** handle, Int32 count) {
-    std::vector<T> items;
-    if (handle != nullptr && count > 0)
-        items.assign(*handle, *handle + count);
-    return items;
-}
-
-template <typename T> std::vector<T> AllItems(T** handle) {
-    std::vector<T> items;
-    if (handle != nullptr)
-        items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
-                                            static_cast<GSSize>(sizeof(T)));
-    return items;
-}
-
-template <typename T> T** NewItems(const std::vector<T>& items) {
-    if (items.empty())
-        return nullptr;
-    GSHandle handle =
-        BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
-    std::memcpy(*handle, items.data(), items.size() * sizeof(T));
-    return reinterpret_cast<T**>(handle);
-}
-
 // The variable parts that a write of the record's type takes from defs; APIERR_BADPARS when
 // the record counts more items than the handles hold.
 GSErrCode PartsFromDefs(const API_Attribute& record, const API_AttributeDefExt* defs,
@@ -144,12 +113,12 @@ GSErrCode PartsFromDefs(const API_Attribute& record, const API_AttributeDefExt* 
     switch (record.header.typeID) {
     case API_AttrType_Fill: {
         const API_FilltypeType& fill = record.filltype;
-        if (!HandleHolds(d.fillLines, fill.lineCount) ||
-            !HandleHolds(d.symbolItems, fill.symbolItemCount))
+        if (!detail::HandleHolds(d.fillLines, fill.lineCount) ||
+            !detail::HandleHolds(d.symbolItems, fill.symbolItemCount))
             return APIERR_BADPARS;
-        parts.fillLines = Items(d.fillLines, fill.lineCount);
-        parts.fillParts = AllItems(d.fillParts);
-        parts.symbolItems = Items(d.symbolItems, fill.symbolItemCount);
+        parts.fillLines = detail::Items(d.fillLines, fill.lineCount);
+        parts.fillParts = detail::AllItems(d.fillParts);
+        parts.symbolItems = detail::Items(d.symbolItems, fill.symbolItemCount);
         for (const API_FillLine& line : parts.fillLines)
             if (line.partCount > 0 &&
                 static_cast<std::size_t>(line.firstPart) + line.partCount > parts.fillParts.size())
@@ -158,10 +127,11 @@ GSErrCode PartsFromDefs(const API_Attribute& record, const API_AttributeDefExt* 
     }
     case API_AttrType_Composite: {
         Int32 skins = record.compWall.skinCount;
-        if (!HandleHolds(d.skins, skins) || !HandleHolds(d.lineComponents, skins + 1))
+        if (!detail::HandleHolds(d.skins, skins) ||
+            !detail::HandleHolds(d.lineComponents, skins + 1))
             return APIERR_BADPARS;
-        parts.skins = Items(d.skins, skins);
-        parts.lineComponents = Items(d.lineComponents, skins > 0 ? skins + 1 : 0);
+        parts.skins = detail::Items(d.skins, skins);
+        parts.lineComponents = detail::Items(d.lineComponents, skins > 0 ? skins + 1 : 0);
         break;
     }
     case API_AttrType_ZoneCategory:
@@ -353,11 +323,11 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttributeTypeID typeID, Int32 index,
     if (GSErrCode e = FindByIndex(typeID, index, stored))
         return e;
     const AttributeParts& parts = stored->parts;
-    defs->fillLines = NewItems(parts.fillLines);
-    defs->fillParts = NewItems(parts.fillParts);
-    defs->symbolItems = NewItems(parts.symbolItems);
-    defs->skins = NewItems(parts.skins);
-    defs->lineComponents = NewItems(parts.lineComponents);
+    defs->fillLines = detail::NewItems(parts.fillLines);
+    defs->fillParts = detail::NewItems(parts.fillParts);
+    defs->symbolItems = detail::NewItems(parts.symbolItems);
+    defs->skins = detail::NewItems(parts.skins);
+    defs->lineComponents = detail::NewItems(parts.lineComponents);
     defs->zoneParams = detail::RestoreParams(parts.zoneParamBytes, parts.zoneParamArrays);
     return NoError;
 }

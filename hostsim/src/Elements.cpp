@@ -30,14 +30,6 @@ ElementState& State() {
 
 const bool registered = detail::OnReset([] { State() = ElementState(); });
 
-Int32 TypeOf(const API_Elem_Head& head) {
-#if HOST_API_GENERATION >= 26
-    return head.type.typeID;
-#else
-    return head.typeID;
-#endif
-}
-
 void SetTypeOf(API_Elem_Head& head, Int32 typeID) {
 #if HOST_API_GENERATION >= 26
     head.type.typeID = static_cast<API_ElemTypeID>(typeID);
@@ -215,29 +207,12 @@ StoredElement* Find(const API_Guid& guid) {
     return nullptr;
 }
 
-template <typename T> std::vector<T> HandleItems(T** handle) {
-    std::vector<T> items;
-    if (handle != nullptr)
-        items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
-                                            static_cast<GSSize>(sizeof(T)));
-    return items;
-}
-
 template <typename T> std::vector<T> PtrItems(T* block) {
     std::vector<T> items;
     if (block != nullptr)
         items.assign(block, block + BMGetPtrSize(reinterpret_cast<GSPtr>(block)) /
                                         static_cast<GSSize>(sizeof(T)));
     return items;
-}
-
-template <typename T> T** NewHandle(const std::vector<T>& items) {
-    if (items.empty())
-        return nullptr;
-    GSHandle handle =
-        BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
-    std::memcpy(*handle, items.data(), items.size() * sizeof(T));
-    return reinterpret_cast<T**>(handle);
 }
 
 template <typename T> T* NewPtr(const std::vector<T>& items) {
@@ -251,14 +226,14 @@ template <typename T> T* NewPtr(const std::vector<T>& items) {
 // The memo parts selected by mask, read from the memo into parts.
 void TakeParts(const API_ElementMemo& memo, UInt64 mask, ElementParts& parts) {
     if (mask & APIMemoMask_Polygon) {
-        parts.coords = HandleItems(memo.coords);
-        parts.pends = HandleItems(memo.pends);
-        parts.parcs = HandleItems(memo.parcs);
+        parts.coords = detail::AllItems(memo.coords);
+        parts.pends = detail::AllItems(memo.pends);
+        parts.parcs = detail::AllItems(memo.parcs);
     }
     if (mask & APIMemoMask_AddPars)
         detail::SaveParams(memo.params, parts.paramBytes, parts.paramArrays);
     if (mask & APIMemoMask_TextContent)
-        parts.textContent = HandleItems(memo.textContent);
+        parts.textContent = detail::AllItems(memo.textContent);
     if (mask & APIMemoMask_CWallFrames)
         parts.cWallFrames = PtrItems(memo.cWallFrames);
     if (mask & APIMemoMask_CWallFrameDefaults)
@@ -272,14 +247,14 @@ void TakeParts(const API_ElementMemo& memo, UInt64 mask, ElementParts& parts) {
 // New handles in memo for the parts selected by mask that are not empty.
 void GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
     if (mask & APIMemoMask_Polygon) {
-        memo.coords = NewHandle(parts.coords);
-        memo.pends = NewHandle(parts.pends);
-        memo.parcs = NewHandle(parts.parcs);
+        memo.coords = detail::NewItems(parts.coords);
+        memo.pends = detail::NewItems(parts.pends);
+        memo.parcs = detail::NewItems(parts.parcs);
     }
     if (mask & APIMemoMask_AddPars)
         memo.params = detail::RestoreParams(parts.paramBytes, parts.paramArrays);
     if (mask & APIMemoMask_TextContent)
-        memo.textContent = NewHandle(parts.textContent);
+        memo.textContent = detail::NewItems(parts.textContent);
     if (mask & APIMemoMask_CWallFrames)
         memo.cWallFrames = NewPtr(parts.cWallFrames);
     if (mask & APIMemoMask_CWallFrameDefaults)
@@ -297,7 +272,7 @@ bool HasParts(const ElementParts& p) {
 }
 
 const API_Polygon* PolygonOf(const API_Element& element) {
-    switch (TypeOf(element.header)) {
+    switch (detail::TypeOf(element.header)) {
     case API_ElemType_PolyLine:
         return &element.polyLine.poly;
     case API_ElemType_Hatch:
@@ -320,7 +295,8 @@ bool PolygonFits(const API_Polygon& poly, const ElementParts& parts) {
 
 std::string Describe(const API_Element& element) {
     const API_Guid& g = element.header.guid;
-    return "type " + std::to_string(TypeOf(element.header)) + " guid " + std::to_string(g.data1);
+    return "type " + std::to_string(detail::TypeOf(element.header)) + " guid " +
+           std::to_string(g.data1);
 }
 
 StoredElement& DefaultsOf(Int32 typeID) {
@@ -336,7 +312,7 @@ StoredElement& DefaultsOf(Int32 typeID) {
 } // namespace
 
 API_Guid AddElement(const API_Element& record, const ElementParts& parts) {
-    if (!KnownType(TypeOf(record.header)))
+    if (!KnownType(detail::TypeOf(record.header)))
         throw std::invalid_argument("hostsim::AddElement: unknown element type");
     StoredElement stored{record, parts};
     stored.record.header.guid = detail::NextGuid();
@@ -361,7 +337,7 @@ std::vector<API_Guid> Elements() {
 int ElementCount() { return static_cast<int>(State().elements.size()); }
 
 void SetElementDefaults(const API_Element& record, const ElementParts& parts) {
-    Int32 typeID = TypeOf(record.header);
+    Int32 typeID = detail::TypeOf(record.header);
     if (!KnownType(typeID))
         throw std::invalid_argument("hostsim::SetElementDefaults: unknown element type");
     StoredElement& defaults = DefaultsOf(typeID);
@@ -407,7 +383,7 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
         return e;
     if (element == nullptr)
         return APIERR_BADPARS;
-    Int32 typeID = TypeOf(element->header);
+    Int32 typeID = detail::TypeOf(element->header);
     if (!KnownType(typeID))
         return APIERR_BADELEMENTTYPE;
     const StoredElement& defaults = DefaultsOf(typeID);
@@ -423,7 +399,7 @@ GSErrCode ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* me
         return e;
     if (element == nullptr || mask == nullptr)
         return APIERR_BADPARS;
-    Int32 typeID = TypeOf(element->header);
+    Int32 typeID = detail::TypeOf(element->header);
     if (!KnownType(typeID))
         return APIERR_BADELEMENTTYPE;
     StoredElement& defaults = DefaultsOf(typeID);
@@ -440,7 +416,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         return e;
     if (element == nullptr)
         return APIERR_BADPARS;
-    if (!KnownType(TypeOf(element->header)))
+    if (!KnownType(detail::TypeOf(element->header)))
         return APIERR_BADELEMENTTYPE;
     StoredElement stored{*element, {}};
     if (memo != nullptr)
@@ -468,8 +444,8 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask,
     StoredElement* stored = Find(element->header.guid);
     if (stored == nullptr)
         return APIERR_BADID;
-    Int32 typeID = TypeOf(stored->record.header);
-    if (TypeOf(element->header) != typeID)
+    Int32 typeID = detail::TypeOf(stored->record.header);
+    if (detail::TypeOf(element->header) != typeID)
         return APIERR_BADELEMENTTYPE;
     StoredElement changed = *stored;
     CopyMarked(changed.record, *element, *mask, typeID);

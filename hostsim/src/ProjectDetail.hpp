@@ -2,7 +2,9 @@
 #pragma once
 
 #include "APIAttributes.hpp"
+#include "APIElements.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace hostsim::detail {
@@ -18,5 +20,49 @@ API_AddParType** RestoreParams(const std::vector<char>& bytes,
 // The bytes of a handle (empty for null) and a new handle holding bytes (null when empty).
 std::vector<char> HandleBytes(GSHandle handle);
 GSHandle NewHandle(const std::vector<char>& bytes);
+
+// Whether a handle holds at least count items (a count of 0 or less needs no handle).
+template <typename T> bool HandleHolds(T** handle, Int32 count) {
+    if (count <= 0)
+        return true;
+    return handle != nullptr && BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) >=
+                                    static_cast<GSSize>(count * sizeof(T));
+}
+
+// The first count items of a handle (none for null or a count of 0 or less).
+template <typename T> std::vector<T> Items(T** handle, Int32 count) {
+    std::vector<T> items;
+    if (handle != nullptr && count > 0)
+        items.assign(*handle, *handle + count);
+    return items;
+}
+
+// Every whole item a handle holds (none for null).
+template <typename T> std::vector<T> AllItems(T** handle) {
+    std::vector<T> items;
+    if (handle != nullptr)
+        items.assign(*handle, *handle + BMGetHandleSize(reinterpret_cast<GSHandle>(handle)) /
+                                            static_cast<GSSize>(sizeof(T)));
+    return items;
+}
+
+// A new handle holding the items (null when there are none).
+template <typename T> T** NewItems(const std::vector<T>& items) {
+    if (items.empty())
+        return nullptr;
+    GSHandle handle =
+        BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
+    std::memcpy(*handle, items.data(), items.size() * sizeof(T));
+    return reinterpret_cast<T**>(handle);
+}
+
+// An element header's type, wherever the generation keeps it.
+inline Int32 TypeOf(const API_Elem_Head& head) {
+#if HOST_API_GENERATION >= 26
+    return head.type.typeID;
+#else
+    return head.typeID;
+#endif
+}
 
 } // namespace hostsim::detail

@@ -152,19 +152,11 @@ const char* ElemTypeName(Int32 typeID) {
     }
 }
 
-Int32 TypeOf(const API_Elem_Head& head) {
-#if HOST_API_GENERATION >= 26
-    return head.type.typeID;
-#else
-    return head.typeID;
-#endif
-}
-
 // The settings dialog accepted unchanged: the defaults of the record's element type.
 GSErrCode ObjectSettings(API_ObjectSettingsPars* pars) {
     if (pars == nullptr)
         return APIERR_BADPARS;
-    Int32 typeID = TypeOf(pars->element.header);
+    Int32 typeID = detail::TypeOf(pars->element.header);
     if (typeID == 0)
         return APIERR_BADELEMENTTYPE;
     StoredElement defaults = ElementDefaults(static_cast<API_ElemTypeID>(typeID));

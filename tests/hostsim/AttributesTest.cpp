@@ -4,6 +4,7 @@
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+#include "support/HostCommands.hpp"
 
 #include <cstring>
 #include <functional>
@@ -12,15 +13,6 @@
 #include <string>
 
 namespace {
-
-GSErrCode InCommand(const std::function<GSErrCode()>& write) {
-    GSErrCode result = -1;
-    ACAPI_CallUndoableCommand(GS::UniString("test"), [&] {
-        result = write();
-        return NoError;
-    });
-    return result;
-}
 
 API_Attribute Material(double red) {
     API_Attribute a{};

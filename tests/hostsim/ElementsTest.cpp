@@ -4,21 +4,13 @@
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+#include "support/HostCommands.hpp"
 
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-GSErrCode InCommand(const std::function<GSErrCode()>& write) {
-    GSErrCode result = -1;
-    ACAPI_CallUndoableCommand(GS::UniString("test"), [&] {
-        result = write();
-        return NoError;
-    });
-    return result;
-}
 
 void SetType(API_Elem_Head& head, API_ElemTypeID typeID) {
 #if HOST_API_GENERATION >= 26

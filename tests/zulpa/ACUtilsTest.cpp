@@ -9,6 +9,7 @@
 #include "hostsim/Project.hpp"
 #include "hostsim/Selectors.hpp"
 #include "lumvex/ac/interop/ErrorNames.hpp"
+#include "support/HostCommands.hpp"
 
 #include <cstring>
 #include <gmock/gmock.h>
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-GSErrCode InCommand(const std::function<GSErrCode()>& write) {
-    GSErrCode result = -1;
-    ACAPI_CallUndoableCommand(GS::UniString("test"), [&] {
-        result = write();
-        return NoError;
-    });
-    return result;
-}
 
 Int32 AddMaterial(const char16_t* name) {
     API_Attribute a{};
