@@ -90,6 +90,18 @@ GSErrCode FindByIndex(Int32 typeID, Int32 index, StoredAttribute*& found) {
     return NoError;
 }
 
+// The slot a header names: by its index when set, else by its name (APIERR_BADNAME when no
+// attribute has it); index is set to the slot's index.
+GSErrCode FindByHead(const API_Attr_Head& head, Int32& index, StoredAttribute*& found) {
+    index = head.index;
+    if (index <= 0) {
+        index = FindNamed(head);
+        if (index == 0)
+            return APIERR_BADNAME;
+    }
+    return FindByIndex(head.typeID, index, found);
+}
+
 // The record as the project keeps it: no pointers of the caller's.
 API_Attribute Stripped(const API_Attribute& record) {
     API_Attribute copy = record;
@@ -262,16 +274,10 @@ GSErrCode ACAPI_Attribute_Get(API_Attribute* attribute) {
         return e;
     if (attribute == nullptr)
         return APIERR_BADPARS;
-    API_Attr_Head& head = attribute->header;
-    Int32 typeID = head.typeID;
-    Int32 index = head.index;
-    if (index <= 0) {
-        index = FindNamed(head);
-        if (index == 0)
-            return APIERR_BADNAME;
-    }
+    Int32 typeID = attribute->header.typeID;
+    Int32 index = 0;
     StoredAttribute* stored = nullptr;
-    if (GSErrCode e = FindByIndex(typeID, index, stored))
+    if (GSErrCode e = FindByHead(attribute->header, index, stored))
         return e;
 
     API_Attribute callerPointers = *attribute;
@@ -376,14 +382,9 @@ GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefEx
         return APIERR_BADPARS;
     API_Attr_Head& head = attribute->header;
     std::u16string name = RequestedName(head);
-    Int32 index = head.index;
-    if (index <= 0) {
-        index = FindNamed(head);
-        if (index == 0)
-            return APIERR_BADNAME;
-    }
+    Int32 index = 0;
     StoredAttribute* stored = nullptr;
-    if (GSErrCode e = FindByIndex(head.typeID, index, stored))
+    if (GSErrCode e = FindByHead(head, index, stored))
         return e;
     if (!name.empty() && name != stored->name && FindByName(head.typeID, name) != 0)
         return APIERR_NAMEALREADYUSED;

@@ -8,14 +8,22 @@
 
 namespace IO {
 
+namespace {
+// The path's units without trailing slashes (the root keeps its one).
+std::u16string WithoutTrailingSlashes(const GS::UniString& path) {
+    std::u16string units = path.Units();
+    while (units.size() > 1 && units.back() == u'/')
+        units.pop_back();
+    return units;
+}
+} // namespace
+
 Location::Location(const GS::UniString& path) : path(path) {}
 
 Location::Location(const char* utf8Path) : path(utf8Path) {}
 
 GSErrCode Location::DeleteLastLocalName() {
-    std::u16string units = path.Units();
-    while (units.size() > 1 && units.back() == u'/')
-        units.pop_back();
+    std::u16string units = WithoutTrailingSlashes(path);
     if (units.empty() || units == u"/")
         return EmptyLocation;
     std::size_t slash = units.rfind(u'/');
@@ -37,9 +45,7 @@ GSErrCode Location::AppendToLocal(const Name& name) {
 }
 
 GSErrCode Location::GetLastLocalName(Name* name) const {
-    std::u16string units = path.Units();
-    while (units.size() > 1 && units.back() == u'/')
-        units.pop_back();
+    std::u16string units = WithoutTrailingSlashes(path);
     if (units.empty() || units == u"/")
         return EmptyLocation;
     std::size_t slash = units.rfind(u'/');
