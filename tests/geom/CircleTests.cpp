@@ -12,7 +12,6 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-const ApproximateComparer<double>& Apx() { return ApproximateComparer<double>::DefaultComparer(); }
 constexpr double kTwoPi = 2 * kPi;
 
 // True when p lies on the arc: on its circle and at an angle its sweep passes.

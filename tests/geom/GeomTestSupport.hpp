@@ -53,6 +53,11 @@ using Box2 = lumvex::geom::AABB<double, 2>;
 
 constexpr double kPi = 3.141592653589793;
 
+// The library's default tolerances for doubles.
+inline const lumvex::geom::ApproximateComparer<double>& Apx() {
+    return lumvex::geom::ApproximateComparer<double>::DefaultComparer();
+}
+
 template <glm::length_t N, typename T>
 ::testing::AssertionResult Near(const glm::vec<N, T>& actual, const glm::vec<N, T>& expected,
                                 double tolerance) {

@@ -12,7 +12,6 @@ namespace {
 
 using Line = Line2<double>;
 using Isc = Intersection<double, 2>;
-const ApproximateComparer<double>& Apx() { return ApproximateComparer<double>::DefaultComparer(); }
 
 // What an intersection is expected to hold; a segment result is compared in either direction.
 struct Expected {

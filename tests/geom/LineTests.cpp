@@ -11,7 +11,6 @@ using ::testing::ThrowsMessage;
 namespace {
 
 using Line = Line2<double>;
-const ApproximateComparer<double>& Apx() { return ApproximateComparer<double>::DefaultComparer(); }
 
 struct LineCase {
     const char* name;

@@ -11,8 +11,6 @@ using ::testing::ThrowsMessage;
 
 namespace {
 
-const ApproximateComparer<double>& Apx() { return ApproximateComparer<double>::DefaultComparer(); }
-
 const Segment kSegment(1, 2, 3, 4);
 const Arc kHalfCircle(0, 0, 1, 0, kPi);
 
