@@ -121,6 +121,17 @@ std::string Where(std::uint64_t seed, int shape, const V2& p) {
     return os.str();
 }
 
+// A point drawn around the shape and whether the reference holds it inside; false when it lies
+// too near the boundary to compare.
+bool DrawProbe(Rng& rng, const RandomShape& rs, const BgPolygon& reference, V2& p, bool& inside) {
+    const V2 centre = rs.rings[0][0];
+    p = centre + rs.scale * V2(Uniform(rng, -2.2, 2.2), Uniform(rng, -2.2, 2.2));
+    if (DistanceToBoundary(reference, p) < kBoundaryMargin)
+        return false;
+    inside = bg::within(BgPoint(p.x, p.y), reference);
+    return true;
+}
+
 TEST(ReferenceProperty, PointInShapeAgreesWithWithin) {
     Rng rng(kShapeSeed);
     int compared = 0;
@@ -129,12 +140,11 @@ TEST(ReferenceProperty, PointInShapeAgreesWithWithin) {
         const RandomShape rs = MakeShape(rng);
         const BgPolygon reference = ToBoost(rs);
         const Shape shape = ToShape(rs.rings);
-        const V2 centre = rs.rings[0][0];
         for (int k = 0; k < kPointsPerShape; ++k) {
-            const V2 p = centre + rs.scale * V2(Uniform(rng, -2.2, 2.2), Uniform(rng, -2.2, 2.2));
-            if (DistanceToBoundary(reference, p) < kBoundaryMargin)
+            V2 p;
+            bool expected = false;
+            if (!DrawProbe(rng, rs, reference, p, expected))
                 continue;
-            const bool expected = bg::within(BgPoint(p.x, p.y), reference);
             ++compared;
             inside += expected;
             if (shape.IsPointInside(p) != expected) {
@@ -182,12 +192,11 @@ TEST(ReferenceProperty, ProjectedPlanarPolygonsAgreeWithWithin) {
                 projected.back().push_back(projector.Project(lift(p)));
         }
         const Shape shape = ToShape(projected);
-        const V2 centre = rs.rings[0][0];
         for (int k = 0; k < kPointsPerShape; ++k) {
-            const V2 p = centre + rs.scale * V2(Uniform(rng, -2.2, 2.2), Uniform(rng, -2.2, 2.2));
-            if (DistanceToBoundary(reference, p) < kBoundaryMargin)
+            V2 p;
+            bool expected = false;
+            if (!DrawProbe(rng, rs, reference, p, expected))
                 continue;
-            const bool expected = bg::within(BgPoint(p.x, p.y), reference);
             ++compared;
             if (shape.IsPointInside(projector.Project(lift(p))) != expected) {
                 std::ostringstream plane;
