@@ -63,9 +63,9 @@ lumvex::LumvexException _LocalizedError(short index) {
 unsigned _ReadCoordinate(const std::string& coordinate, const std::string& posText) {
     unsigned long value = 0;
     // Up to five plain digits read alike without the standard conversion's overhead.
-    const bool plainDigits =
-        !coordinate.empty() && coordinate.size() <= 5 &&
-        std::all_of(coordinate.begin(), coordinate.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool plainDigits = !coordinate.empty() && coordinate.size() <= 5 &&
+                             std::all_of(coordinate.begin(), coordinate.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
     if (plainDigits) {
         std::from_chars(coordinate.data(), coordinate.data() + coordinate.size(), value);
     } else {
