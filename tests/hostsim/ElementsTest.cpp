@@ -4,6 +4,7 @@
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+#include "support/ElementHeads.hpp"
 #include "support/HostCommands.hpp"
 
 #include <cstring>
@@ -11,22 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void SetType(API_Elem_Head& head, API_ElemTypeID typeID) {
-#if HOST_API_GENERATION >= 26
-    head.type.typeID = typeID;
-#else
-    head.typeID = typeID;
-#endif
-}
-
-API_ElemTypeID TypeOf(const API_Elem_Head& head) {
-#if HOST_API_GENERATION >= 26
-    return head.type.typeID;
-#else
-    return head.typeID;
-#endif
-}
 
 template <typename T> T** Handle(std::initializer_list<T> items) {
     GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);

@@ -5,6 +5,7 @@
 #include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Project.hpp"
+#include "support/ElementHeads.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -119,19 +120,11 @@ TEST(StandInSelectors, BehaviourOfOtherStandInPartsSurvivesResetAndYieldsToTestH
 
 TEST(StandInSelectors, ObjectSettingsAcceptTheDefaultsOfTheRecordsType) {
     API_Element lamp{};
-#if HOST_API_GENERATION >= 26
-    lamp.header.type.typeID = API_ElemType_Lamp;
-#else
-    lamp.header.typeID = API_ElemType_Lamp;
-#endif
+    SetType(lamp.header, API_ElemType_Lamp);
     lamp.lamp.libInd = 3;
     hostsim::SetElementDefaults(lamp);
     API_ObjectSettingsPars pars{};
-#if HOST_API_GENERATION >= 26
-    pars.element.header.type.typeID = API_ElemType_Lamp;
-#else
-    pars.element.header.typeID = API_ElemType_Lamp;
-#endif
+    SetType(pars.element.header, API_ElemType_Lamp);
     ASSERT_EQ(ACAPI_Interface(IntSel_OBJS, &pars), NoError);
     EXPECT_EQ(pars.element.lamp.libInd, 3);
     EXPECT_EQ(pars.addParList, nullptr); // no default parameters
