@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <locale>
 #include <stdexcept>
 #include <typeindex>
@@ -209,8 +210,6 @@ PelmoImportContext::PelmoImportContext() {
     const std::locale& classic = std::locale::classic();
     numberStream.imbue(classic);
     numberStream.rdbuf()->pubimbue(classic);
-    luminanceStream.imbue(classic);
-    luminanceStream.rdbuf()->pubimbue(classic);
 }
 
 namespace {
@@ -228,6 +227,17 @@ template <> bool _ReadPlainNumber<unsigned short>(const char* text, unsigned sho
         return false;
     value = static_cast<unsigned short>(number);
     return true;
+}
+// A decimal of plain digits with at most one point ("45", "88.2") reads directly, correctly
+// rounded as the stream reads it; anything else is left to the stream.
+template <> bool _ReadPlainNumber<double>(const char* text, double& value) {
+    const char* end = text;
+    bool point = false;
+    for (; (*end >= '0' && *end <= '9') || (*end == '.' && !point); ++end)
+        point = point || *end == '.';
+    if (*end != '\0' || end == text || !(*text >= '0' && *text <= '9') || end[-1] == '.')
+        return false;
+    return std::from_chars(text, end, value).ec == std::errc();
 }
 
 } // namespace
@@ -250,10 +260,12 @@ const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
         return *lastLuminance;
     const auto found = luminanceTexts.try_emplace(&color);
     if (found.second) {
-        // The stream's default formatting, as the framework's converter of a double.
-        luminanceStream.str(std::string());
-        luminanceStream << color.luminance;
-        found.first->second = lumvex::U(luminanceStream.str());
+        // The stream's default formatting ("%g", six significant digits), as the framework's
+        // converter of a double writes it.
+        char text[32];
+        const auto written = std::to_chars(std::begin(text), std::end(text), color.luminance,
+                                           std::chars_format::general, 6);
+        found.first->second.assign(text, written.ptr);
     }
     lastLuminanceColor = &color;
     lastLuminance = &found.first->second; // map entries stay where they are
@@ -346,7 +358,8 @@ PelmoImportContext::VariationRow PelmoImportContext::ReadVariationRow(const pugi
 }
 
 PelmoImportContext::VariationRow
-PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttributes& a) {
+PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttributes& a,
+                                      const std::shared_ptr<ColorChart>* chart) {
     VariationRow row;
     row.key = a.id ? _Convert<std::u16string>(a.id.as_string("")) : std::u16string();
     if (a.exclude)
@@ -355,8 +368,8 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
     row.baser = _Required<std::u16string>(a.baser, node, "@baser");
 
     row.glossText = _Required<std::u16string>(a.glansgrader, node, "@glansgrader");
-    row.gloss = _Resolve<Gloss>(row.glossText);
-    if (!row.gloss)
+    row.gloss = &_Resolve<Gloss>(row.glossText);
+    if (!*row.gloss)
         throw _LocalizedError(MissingGlossIndex);
 
     // Column before the first ".", row after it; without a "." the text is both.
@@ -369,44 +382,48 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
 
     const std::u16string colorKey = _Required<std::u16string>(a.color, node, "@std.nr");
     row.productText = _Required<std::u16string>(a.product, node, "@produkter");
-    const std::u16string chartKey = _Required<std::u16string>(a.colorchart, node, "@colorchart");
-    row.color = _Resolve<Color>(colorKey);
-    row.product = _Resolve<Product>(row.productText);
-    row.chart = _Resolve<ColorChart>(chartKey);
-    if (!row.product)
+    row.chart = chart ? chart
+                      : &_Resolve<ColorChart>(
+                            _Required<std::u16string>(a.colorchart, node, "@colorchart"));
+    row.color = &_Resolve<Color>(colorKey);
+    row.product = &_Resolve<Product>(row.productText);
+    if (!*row.product)
         throw _LocalizedError(MissingProductIndex);
-    if (!row.color)
+    if (!*row.color)
         throw _LocalizedError(MissingColorIndex);
     return row;
 }
 
 void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color) {
-    if (!row.chart->FitsGrid(row.row, row.column) && !row.chart->ContainsColor(color->id))
+    ColorChart& chart = **row.chart;
+    if (!chart.FitsGrid(row.row, row.column) && !chart.ContainsColor(color->id))
         throw lumvex::LumvexException("Invalid color position: " + row.posText +
-                                      " (the grid of color chart " + row.chart->IdStr() +
+                                      " (the grid of color chart " + chart.IdStr() +
                                       " would exceed " +
                                       std::to_string(ColorChart::MaxGridSlots) + " slots)");
-    row.chart->AddColor(color, row.row, row.column);
+    chart.AddColor(color, row.row, row.column);
 }
 
 bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
-    if (row.color->IsExcluded()) {
+    const std::shared_ptr<Color>& color = *row.color;
+    const std::shared_ptr<Gloss>& gloss = *row.gloss;
+    if (color->IsExcluded()) {
         // The position shows a placeholder (one per chart at most).
         _PlaceColor(row, ColorChart::DummyColor());
         lastPlacedColor = nullptr; // the placeholder may have taken its slot
         return false;
     }
-    if (row.product->IsExcluded() || row.gloss->IsExcluded())
+    if ((*row.product)->IsExcluded() || gloss->IsExcluded())
         return false;
-    if (row.color.get() != lastGlossColor || row.gloss.get() != lastGloss) {
-        row.color->glosses.insert(row.gloss);
-        lastGlossColor = row.color.get();
-        lastGloss = row.gloss.get();
+    if (color.get() != lastGlossColor || gloss.get() != lastGloss) {
+        color->glosses.insert(gloss);
+        lastGlossColor = color.get();
+        lastGloss = gloss.get();
     }
-    if (row.color.get() != lastPlacedColor || row.chart.get() != lastPlacedChart) {
-        _PlaceColor(row, row.color);
-        lastPlacedColor = row.color.get();
-        lastPlacedChart = row.chart.get();
+    if (color.get() != lastPlacedColor || row.chart->get() != lastPlacedChart) {
+        _PlaceColor(row, color);
+        lastPlacedColor = color.get();
+        lastPlacedChart = row.chart->get();
     }
     return true;
 }
@@ -416,19 +433,23 @@ std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const Variat
     variation->id = row.key;
     variation->exclude = row.exclude;
     variation->baser = row.baser;
-    variation->gloss = row.gloss;
+    variation->gloss = *row.gloss;
     return variation;
 }
 
+void PelmoImportContext::_NameRow(const VariationRow& row) {
+    const Color& color = **row.color;
+    rowName.Set(color.id, color.name, color.ncs, LuminanceText(color), row.glossText,
+                row.productText, (*row.product)->name, Separator());
+}
+
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
-                                        const std::u16string& luminance, bool firstOfRow) {
-    variation.Init(currentTexture, row.chart, row.color, row.product);
+                                        const std::shared_ptr<Texture>& texture,
+                                        bool firstOfRow) {
+    variation.Init(texture, *row.chart, *row.color, *row.product);
     if (firstOfRow)
         productDB->PrefetchVariationRow(variation); // loads while the name is composed
-    variation.name = utils::ComposeVariationName(currentTexture->id, row.color->id,
-                                                 row.color->name, row.color->ncs, luminance,
-                                                 row.glossText, row.productText,
-                                                 row.product->name, Separator());
+    rowName.Compose(texture->id, variation.name);
     variation.id = variation.name;
 }
 
@@ -439,7 +460,8 @@ void PelmoImportContext::BuildVariation(const VariationRow& row,
         out->excluded = true;
         return;
     }
-    _BindVariation(*out, row, LuminanceText(*row.color), false);
+    _NameRow(row);
+    _BindVariation(*out, row, currentTexture, false);
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
@@ -454,18 +476,19 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     if (chart->IsExcluded() || chart->textures.empty())
         return;
 
-    // Read, placed and checked once for all the textures of the chart.
-    const VariationRow row = _ReadVariationRow(node, a);
+    // Read, placed, checked and named once for all the textures of the chart.
+    const VariationRow row = _ReadVariationRow(node, a, &chart);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
-    const std::u16string& luminance = LuminanceText(*row.color);
-    for (const auto& texture : row.chart->textures) {
-        currentTexture = texture;
+    _NameRow(row);
+    for (const auto& texture : chart->textures) {
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, luminance, texture == *row.chart->textures.begin());
+        _BindVariation(*variation, row, texture, &texture == &*chart->textures.begin());
         // Variations are not registered: no rule refers to one.
         productDB->AddVariation(std::move(variation));
     }
+    // The texture of the row's last variation, as when it is set for each in turn.
+    currentTexture = *chart->textures.rbegin();
 }
 
 } // namespace pelmo
@@ -498,6 +521,16 @@ T _RequiredNumber(PelmoImportContext& context, const pugi::xml_node& node, const
     if (!attribute)
         detail::SelectNodeSafe<T>(node, query); // throws
     return context.ReadNumber<T>(attribute.as_string(""));
+}
+
+// The children of every `section` node, whatever their names: room for the elements of one
+// name there, counted without comparing names.
+std::size_t _CountChildren(const pugi::xml_node& root, const char* section) {
+    std::size_t count = 0;
+    for (const pugi::xml_node& group : root.children(section))
+        for (pugi::xml_node node = group.first_child(); node; node = node.next_sibling())
+            ++count;
+    return count;
 }
 
 // Imports every element of a section query "Section/Element" in document order.
@@ -603,13 +636,10 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             db.AddTexture(texture);
         });
         // Room in the registry for every element that a row may refer to.
-        std::size_t referables = 0;
-        const auto countReferable = [&referables](const pugi::xml_node&) { ++referables; };
-        _ForEachElement(root, "ColorCharts", "ColorChart", countReferable);
-        _ForEachElement(root, "Colors", "Color", countReferable);
-        _ForEachElement(root, "Glosses", "Gloss", countReferable);
-        _ForEachElement(root, "Products", "Product", countReferable);
-        context.registry.reserve(context.registry.size() + referables);
+        context.registry.reserve(
+            context.registry.size() + _CountChildren(root, "ColorCharts") +
+            _CountChildren(root, "Colors") + _CountChildren(root, "Glosses") +
+            _CountChildren(root, "Products"));
         _ForEachElement(root, "ColorCharts", "ColorChart", [&](const pugi::xml_node& node) {
             std::shared_ptr<pelmo::ColorChart> chart;
             std::u16string key;
@@ -639,19 +669,18 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             db.AddProduct(product);
         });
         // Room for every row expanded by the largest texture list.
-        std::size_t rows = 0, textures = 0;
-        _ForEachElement(root, "Variations", "ProductVariation",
-                        [&rows](const pugi::xml_node&) { ++rows; });
+        std::size_t textures = 0;
         for (const auto& chart : db.ColorCharts())
             textures = std::max(textures, chart->textures.size());
-        db.ReserveVariations(rows * textures);
+        db.ReserveVariations(_CountChildren(root, "Variations") * textures);
         context._ResolveListedElements();
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             // The mark is compared in place: most rows carry a position, not the mark.
             const bool marked =
                 attributes.pos
-                    ? std::strcmp(attributes.pos.value(), pelmo::NewRowMark) == 0
+                    ? attributes.pos.value()[0] == pelmo::NewRowMark[0] &&
+                          std::strcmp(attributes.pos.value(), pelmo::NewRowMark) == 0
                     : context._Required<std::string>(attributes.pos, node, "@pos") ==
                           pelmo::NewRowMark;
             if (!marked)

@@ -10,6 +10,7 @@
 #include "lumvex/XmlImport.hpp"
 #include "model/ProductDB.hpp"
 #include "model/ProductDBElements.hpp"
+#include "model/VariationName.hpp"
 
 #include <pugixml.hpp>
 
@@ -63,10 +64,12 @@ public:
         std::u16string productText; // "@produkter"
         std::string posText;
         unsigned row = 0, column = 0;
-        std::shared_ptr<Gloss> gloss;
-        std::shared_ptr<Color> color;
-        std::shared_ptr<Product> product;
-        std::shared_ptr<ColorChart> chart;
+        // The elements referred to, where the context keeps its resolutions for the whole
+        // import (so no row takes a share of them); gloss, colour and product are not null.
+        const std::shared_ptr<Gloss>* gloss = nullptr;
+        const std::shared_ptr<Color>* color = nullptr;
+        const std::shared_ptr<Product>* product = nullptr;
+        const std::shared_ptr<ColorChart>* chart = nullptr;
     };
     // Reads a row in the order its errors are reported: the gloss, the position, then the
     // product and the colour.
@@ -92,7 +95,9 @@ private:
     template <typename T>
     T _Required(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
                 const char* query) const;
-    VariationRow _ReadVariationRow(const pugi::xml_node& node, const RowAttributes& attributes);
+    // `chart` is the row's chart when it was resolved already.
+    VariationRow _ReadVariationRow(const pugi::xml_node& node, const RowAttributes& attributes,
+                                   const std::shared_ptr<ColorChart>* chart = nullptr);
     void _ImportVariations(const pugi::xml_node& node, const RowAttributes& attributes);
     friend struct lumvex::importers::ValueImporter<PelmoImportContext, ProductDB, pugi::xml_node,
                                                    PelmoImportCategory, void, void, void>;
@@ -116,10 +121,12 @@ private:
     // exceed its limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
     std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
-    // Binds a variation of a row that is not excluded to the current texture and names it;
-    // the first of a row to be added to the catalogue asks it to prepare the duplicate check.
+    // Composes the name parts that every variation of a row that is not excluded shares.
+    void _NameRow(const VariationRow& row);
+    // Binds a variation of the row last named to a texture and names it; the first of a row
+    // to be added to the catalogue asks it to prepare the duplicate check.
     void _BindVariation(ProductVariation& variation, const VariationRow& row,
-                        const std::u16string& luminance, bool firstOfRow);
+                        const std::shared_ptr<Texture>& texture, bool firstOfRow);
 
     std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
                ResolvedReferences<Product>, ResolvedReferences<Gloss>>
@@ -140,8 +147,8 @@ private:
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
     const Color* lastLuminanceColor = nullptr; // rows of one colour follow each other
     const std::u16string* lastLuminance = nullptr;
-    std::istringstream numberStream;    // classic locale
-    std::ostringstream luminanceStream; // classic locale
+    std::istringstream numberStream; // classic locale
+    utils::VariationNameParts rowName; // of the row last named
     std::u16string separator;
     bool separatorRead = false;
 };

@@ -36,7 +36,10 @@ std::ostream& ProductDBElement::Print(std::ostream& os) const {
 
 void ProductDBElement::PrintImpl(std::ostream& os) const { _PrintName(os, name); }
 
-bool ProductDBElement::IsExcluded() const { return exclude.count(ExcludeCode) != 0; }
+bool ProductDBElement::IsExcluded() const {
+    // Most elements carry no codes: no search text is made for them.
+    return !exclude.empty() && exclude.count(ExcludeCode) != 0;
+}
 
 // Texture
 
