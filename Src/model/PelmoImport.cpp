@@ -61,17 +61,16 @@ lumvex::LumvexException _LocalizedError(short index) {
 
 // One coordinate of "@pos": the standard unsigned conversion (a text without digits raises
 // std::invalid_argument), then the grid's limits.
-unsigned _ReadCoordinate(const std::string& coordinate, const std::string& posText) {
+unsigned _ReadCoordinate(const char* first, const char* last, const std::string& posText) {
     unsigned long value = 0;
     // Up to five plain digits read alike without the standard conversion's overhead.
-    const bool plainDigits = !coordinate.empty() && coordinate.size() <= 5 &&
-                             std::all_of(coordinate.begin(), coordinate.end(),
-                                         [](char c) { return c >= '0' && c <= '9'; });
+    const bool plainDigits = first != last && last - first <= 5 &&
+                             std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
     if (plainDigits) {
-        std::from_chars(coordinate.data(), coordinate.data() + coordinate.size(), value);
+        std::from_chars(first, last, value);
     } else {
         try {
-            value = std::stoul(coordinate, nullptr, 10);
+            value = std::stoul(std::string(first, last), nullptr, 10);
         } catch (const std::out_of_range&) {
             value = 0; // too large to read: rejected below
         }
@@ -166,44 +165,27 @@ template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Gloss>
 template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Product>&,
                                                     const std::u16string&);
 
-// A reference names an id: it resolves to the element that the catalogue lists under that id
-// (the first one not excluded), and to the first one registered when every element of that id
-// is excluded.
-template <>
-std::shared_ptr<ColorChart> PelmoImportContext::_ResolveAnew<ColorChart>(const std::u16string& key) const {
-    auto registered = Lookup<ColorChart>(key);
-    return registered && productDB->ContainsColorChart(key) ? productDB->FindColorChart(key)
-                                                            : registered;
-}
-template <>
-std::shared_ptr<Color> PelmoImportContext::_ResolveAnew<Color>(const std::u16string& key) const {
-    auto registered = Lookup<Color>(key);
-    return registered && productDB->ContainsColor(key) ? productDB->FindColor(key) : registered;
-}
-template <>
-std::shared_ptr<Product> PelmoImportContext::_ResolveAnew<Product>(const std::u16string& key) const {
-    auto registered = Lookup<Product>(key);
-    return registered && productDB->ContainsProduct(key) ? productDB->FindProduct(key)
-                                                         : registered;
-}
-template <>
-std::shared_ptr<Gloss> PelmoImportContext::_ResolveAnew<Gloss>(const std::u16string& key) const {
-    auto registered = Lookup<Gloss>(key);
-    return registered && productDB->ContainsShininess(key) ? productDB->FindShininess(key)
-                                                           : registered;
-}
-
 template <typename T>
 const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key) {
-    auto& last = std::get<const std::pair<const std::u16string, std::shared_ptr<T>>*>(lastResolved);
-    if (last && last->first == key)
-        return last->second;
+    if (!key.empty())
+        if (const std::shared_ptr<T>* listed = productDB->FindListed<T>(key))
+            return *listed; // the catalogue lists no more elements while rows are read
+    // No element is registered under the empty id.
     auto& known = std::get<ResolvedReferences<T>>(resolved);
     const auto found = known.try_emplace(key);
     if (found.second)
-        found.first->second = _ResolveAnew<T>(key);
-    last = &*found.first; // map entries stay where they are
-    return found.first->second;
+        found.first->second = Lookup<T>(key);
+    return found.first->second; // map entries stay where they are
+}
+
+template <typename T> const std::shared_ptr<T>& PelmoImportContext::_ResolveText(const char* text) {
+    LastReference<T>& last = std::get<LastReference<T>>(lastReferences);
+    if (last.element && last.text == text)
+        return *last.element;
+    const std::shared_ptr<T>& element = _Resolve<T>(_Convert<std::u16string>(text));
+    last.text = text;
+    last.element = &element;
+    return element;
 }
 
 PelmoImportContext::PelmoImportContext() {
@@ -272,23 +254,6 @@ const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
     return *lastLuminance;
 }
 
-template <typename T>
-void PelmoImportContext::_ResolveListed(const ProductDB::Range<T>& listed) {
-    auto& known = std::get<ResolvedReferences<T>>(resolved);
-    known.reserve(known.size() + listed.size());
-    for (const std::shared_ptr<T>& element : listed)
-        if (!element->id.empty())
-            known.try_emplace(element->id, element);
-}
-
-void PelmoImportContext::_ResolveListedElements() {
-    _ResolveListed<ColorChart>(productDB->ColorCharts());
-    _ResolveListed<Color>(productDB->Colors());
-    _ResolveListed<Product>(productDB->Products());
-    _ResolveListed<Gloss>(productDB->Glosses());
-    luminanceTexts.reserve(productDB->Colors().size());
-}
-
 const std::u16string& PelmoImportContext::Separator() {
     if (!separatorRead) {
         separator = lumvex::platform::GetLocalizedUString(SeparatorResId, SeparatorIndex);
@@ -347,46 +312,47 @@ PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
     }
 }
 
-template <typename T>
-T PelmoImportContext::_Required(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
-                                const char* query) const {
-    return attribute ? _Convert<T>(attribute.as_string("")) : ImportRequired<T>(node, query);
-}
-
 PelmoImportContext::VariationRow PelmoImportContext::ReadVariationRow(const pugi::xml_node& node) {
     return _ReadVariationRow(node, RowAttributes(node));
+}
+
+template <typename T>
+const char* PelmoImportContext::_RequiredText(const pugi::xml_attribute& attribute,
+                                              const pugi::xml_node& node, const char* query) const {
+    if (!attribute)
+        ImportRequired<T>(node, query); // fails with the framework's message
+    return attribute.value();
 }
 
 PelmoImportContext::VariationRow
 PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttributes& a,
                                       const std::shared_ptr<ColorChart>* chart) {
     VariationRow row;
-    row.key = a.id ? _Convert<std::u16string>(a.id.as_string("")) : std::u16string();
+    row.key = a.id ? _Convert<std::u16string>(a.id.value()) : std::u16string();
     if (a.exclude)
-        for (std::string& token : SplitCatalogueTokens(a.exclude.as_string("")))
+        for (std::string& token : SplitCatalogueTokens(a.exclude.value()))
             row.exclude.insert(std::move(token));
-    row.baser = _Required<std::u16string>(a.baser, node, "@baser");
+    row.baser = _Convert<std::u16string>(_RequiredText<std::u16string>(a.baser, node, "@baser"));
 
-    row.glossText = _Required<std::u16string>(a.glansgrader, node, "@glansgrader");
-    row.gloss = &_Resolve<Gloss>(row.glossText);
+    row.gloss =
+        &_ResolveText<Gloss>(_RequiredText<std::u16string>(a.glansgrader, node, "@glansgrader"));
     if (!*row.gloss)
         throw _LocalizedError(MissingGlossIndex);
 
     // Column before the first ".", row after it; without a "." the text is both.
-    row.posText = _Required<std::string>(a.pos, node, "@pos");
-    const std::string::size_type dot = row.posText.find('.');
-    const std::string x = dot == std::string::npos ? row.posText : row.posText.substr(0, dot);
-    const std::string y = dot == std::string::npos ? row.posText : row.posText.substr(dot + 1);
-    row.column = _ReadCoordinate(x, row.posText);
-    row.row = _ReadCoordinate(y, row.posText);
+    row.posText = _RequiredText<std::string>(a.pos, node, "@pos");
+    const char* const pos = row.posText.c_str();
+    const char* const end = pos + row.posText.size();
+    const char* const dot = std::find(pos, end, '.');
+    row.column = _ReadCoordinate(pos, dot, row.posText);
+    row.row = dot == end ? row.column : _ReadCoordinate(dot + 1, end, row.posText);
 
-    const std::u16string colorKey = _Required<std::u16string>(a.color, node, "@std.nr");
-    row.productText = _Required<std::u16string>(a.product, node, "@produkter");
+    row.color = &_ResolveText<Color>(_RequiredText<std::u16string>(a.color, node, "@std.nr"));
+    row.product =
+        &_ResolveText<Product>(_RequiredText<std::u16string>(a.product, node, "@produkter"));
     row.chart = chart ? chart
-                      : &_Resolve<ColorChart>(
-                            _Required<std::u16string>(a.colorchart, node, "@colorchart"));
-    row.color = &_Resolve<Color>(colorKey);
-    row.product = &_Resolve<Product>(row.productText);
+                      : &_ResolveText<ColorChart>(
+                            _RequiredText<std::u16string>(a.colorchart, node, "@colorchart"));
     if (!*row.product)
         throw _LocalizedError(MissingProductIndex);
     if (!*row.color)
@@ -430,8 +396,10 @@ bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
 
 std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) const {
     auto variation = std::make_shared<ProductVariation>();
-    variation->id = row.key;
-    variation->exclude = row.exclude;
+    if (!row.key.empty())
+        variation->id = row.key;
+    if (!row.exclude.empty())
+        variation->exclude = row.exclude;
     variation->baser = row.baser;
     variation->gloss = *row.gloss;
     return variation;
@@ -439,8 +407,13 @@ std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const Variat
 
 void PelmoImportContext::_NameRow(const VariationRow& row) {
     const Color& color = **row.color;
-    rowName.Set(color.id, color.name, color.ncs, LuminanceText(color), row.glossText,
-                row.productText, (*row.product)->name, Separator());
+    if (&color != lastNamedColor) { // rows of one colour follow each other
+        rowName.SetColor(color.id, color.name, color.ncs, LuminanceText(color), Separator());
+        lastNamedColor = &color;
+    }
+    // A reference's text is the id of the element it resolves to.
+    const Product& product = **row.product;
+    rowName.SetProduct(product.id, product.name, (*row.gloss)->id, Separator());
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
@@ -470,7 +443,7 @@ void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
 
 void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const RowAttributes& a) {
     const auto& chart =
-        _Resolve<ColorChart>(_Required<std::u16string>(a.colorchart, node, "@colorchart"));
+        _ResolveText<ColorChart>(_RequiredText<std::u16string>(a.colorchart, node, "@colorchart"));
     if (!chart)
         throw _LocalizedError(MissingColorChartIndex);
     if (chart->IsExcluded() || chart->textures.empty())
@@ -488,7 +461,9 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
         productDB->AddVariation(std::move(variation));
     }
     // The texture of the row's last variation, as when it is set for each in turn.
-    currentTexture = *chart->textures.rbegin();
+    const std::shared_ptr<Texture>& last = *chart->textures.rbegin();
+    if (currentTexture != last)
+        currentTexture = last;
 }
 
 } // namespace pelmo
@@ -531,6 +506,20 @@ std::size_t _CountChildren(const pugi::xml_node& root, const char* section) {
         for (pugi::xml_node node = group.first_child(); node; node = node.next_sibling())
             ++count;
     return count;
+}
+
+// Imports an element that variation rows may refer to and adds it to the catalogue. Only an
+// element that the catalogue leaves out is registered: a reference finds a listed one through
+// the catalogue.
+template <typename T>
+void _ImportReferable(PelmoImportContext& context, const pugi::xml_node& node,
+                      void (pelmo::ProductDB::*add)(const std::shared_ptr<T>&)) {
+    std::shared_ptr<T> element;
+    std::u16string key;
+    Importer<T>()(context, node, element, key);
+    if (element->IsExcluded())
+        context.RegisterReferable(element, key);
+    (context.productDB->*add)(element);
 }
 
 // Imports every element of a section query "Section/Element" in document order.
@@ -635,55 +624,30 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
             Importer<pelmo::Texture>()(context, node, texture, key);
             db.AddTexture(texture);
         });
-        // Room in the registry for every element that a row may refer to.
-        context.registry.reserve(
-            context.registry.size() + _CountChildren(root, "ColorCharts") +
-            _CountChildren(root, "Colors") + _CountChildren(root, "Glosses") +
-            _CountChildren(root, "Products"));
         _ForEachElement(root, "ColorCharts", "ColorChart", [&](const pugi::xml_node& node) {
-            std::shared_ptr<pelmo::ColorChart> chart;
-            std::u16string key;
-            Importer<pelmo::ColorChart>()(context, node, chart, key);
-            context.RegisterReferable(chart, key);
-            db.AddColorChart(chart);
+            _ImportReferable<pelmo::ColorChart>(context, node, &pelmo::ProductDB::AddColorChart);
         });
         _ForEachElement(root, "Colors", "Color", [&](const pugi::xml_node& node) {
-            std::shared_ptr<pelmo::Color> color;
-            std::u16string key;
-            Importer<pelmo::Color>()(context, node, color, key);
-            context.RegisterReferable(color, key);
-            db.AddColor(color);
+            _ImportReferable<pelmo::Color>(context, node, &pelmo::ProductDB::AddColor);
         });
         _ForEachElement(root, "Glosses", "Gloss", [&](const pugi::xml_node& node) {
-            std::shared_ptr<pelmo::Gloss> gloss;
-            std::u16string key;
-            Importer<pelmo::Gloss>()(context, node, gloss, key);
-            context.RegisterReferable(gloss, key);
-            db.AddShininess(gloss);
+            _ImportReferable<pelmo::Gloss>(context, node, &pelmo::ProductDB::AddShininess);
         });
         _ForEachElement(root, "Products", "Product", [&](const pugi::xml_node& node) {
-            std::shared_ptr<pelmo::Product> product;
-            std::u16string key;
-            Importer<pelmo::Product>()(context, node, product, key);
-            context.RegisterReferable(product, key);
-            db.AddProduct(product);
+            _ImportReferable<pelmo::Product>(context, node, &pelmo::ProductDB::AddProduct);
         });
         // Room for every row expanded by the largest texture list.
         std::size_t textures = 0;
         for (const auto& chart : db.ColorCharts())
             textures = std::max(textures, chart->textures.size());
         db.ReserveVariations(_CountChildren(root, "Variations") * textures);
-        context._ResolveListedElements();
+        context.luminanceTexts.reserve(db.Colors().size());
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             // The mark is compared in place: most rows carry a position, not the mark.
-            const bool marked =
-                attributes.pos
-                    ? attributes.pos.value()[0] == pelmo::NewRowMark[0] &&
-                          std::strcmp(attributes.pos.value(), pelmo::NewRowMark) == 0
-                    : context._Required<std::string>(attributes.pos, node, "@pos") ==
-                          pelmo::NewRowMark;
-            if (!marked)
+            const char* const pos =
+                context._RequiredText<std::string>(attributes.pos, node, "@pos");
+            if (pos[0] != pelmo::NewRowMark[0] || std::strcmp(pos, pelmo::NewRowMark) != 0)
                 context._ImportVariations(node, attributes);
         });
         db.loaded = true;

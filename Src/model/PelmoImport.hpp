@@ -45,10 +45,11 @@ public:
     // Expands one ProductVariation row into the catalogue.
     void ImportVariations(const pugi::xml_node& node);
 
-    // Registers an element that a variation row may refer to. The first element registered
-    // under an id stays: a later one of the same id does not replace it.
-    template <typename T> void RegisterReferable(const std::shared_ptr<T>& element,
-                                                 const std::u16string& key);
+    // Registers an element that a variation row may refer to although the catalogue does not
+    // list it. The first element registered under an id stays: a later one of the same id does
+    // not replace it.
+    template <typename T>
+    void RegisterReferable(const std::shared_ptr<T>& element, const std::u16string& key);
 
     // The required text of `query` ("@name"); throws lumvex::importers::PugiXmlImportException
     // when it is missing.
@@ -60,8 +61,6 @@ public:
         std::u16string key; // "@id"
         std::set<std::string> exclude;
         std::u16string baser;
-        std::u16string glossText;   // "@glansgrader"
-        std::u16string productText; // "@produkter"
         std::string posText;
         unsigned row = 0, column = 0;
         // The elements referred to, where the context keeps its resolutions for the whole
@@ -91,10 +90,6 @@ private:
         pugi::xml_attribute id, exclude, pos, colorchart, baser, glansgrader, color, product;
         explicit RowAttributes(const pugi::xml_node& node);
     };
-    // The text of a required attribute; a missing one fails with the framework's message.
-    template <typename T>
-    T _Required(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
-                const char* query) const;
     // `chart` is the row's chart when it was resolved already.
     VariationRow _ReadVariationRow(const pugi::xml_node& node, const RowAttributes& attributes,
                                    const std::shared_ptr<ColorChart>* chart = nullptr);
@@ -102,17 +97,24 @@ private:
     friend struct lumvex::importers::ValueImporter<PelmoImportContext, ProductDB, pugi::xml_node,
                                                    PelmoImportCategory, void, void, void>;
 
-    // The element a variation row refers to by id. Rows are read after every element, so a
-    // resolution stays valid and is kept for the rows that follow.
+    // The text of a required attribute as it stands in the file; a missing one fails with the
+    // framework's message for a value of type T.
+    template <typename T>
+    const char* _RequiredText(const pugi::xml_attribute& attribute, const pugi::xml_node& node,
+                              const char* query) const;
+    // The element a variation row refers to by id: the one the catalogue lists under that id
+    // (the first not excluded), else the first one registered under it. Rows are read after
+    // every element, so the reference stays valid for the whole import.
     template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
-    // Resolves every listed id before the rows are read, while the elements are fresh in
-    // memory. Only for a catalogue that this context filled: each element it lists was
-    // registered under its id, so a listed id resolves to the listed element.
-    void _ResolveListedElements();
-    template <typename T> void _ResolveListed(const ProductDB::Range<T>& listed);
-    template <typename T> std::shared_ptr<T> _ResolveAnew(const std::u16string& key) const;
+    // The element that an attribute's text refers to; the text of the reference before is
+    // recognised without converting it again.
+    template <typename T> const std::shared_ptr<T>& _ResolveText(const char* text);
     template <typename T>
     using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
+    template <typename T> struct LastReference {
+        std::string text;
+        const std::shared_ptr<T>* element = nullptr;
+    };
 
     // The steps shared by every texture of a row: the exclusions, the colour's gloss and its
     // place in the chart. False when the row's variations are excluded.
@@ -128,15 +130,14 @@ private:
     void _BindVariation(ProductVariation& variation, const VariationRow& row,
                         const std::shared_ptr<Texture>& texture, bool firstOfRow);
 
+    // References to ids that the catalogue does not list.
     std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
                ResolvedReferences<Product>, ResolvedReferences<Gloss>>
         resolved;
-    // The last resolution of each kind: rows of one colour and chart follow each other.
-    std::tuple<const std::pair<const std::u16string, std::shared_ptr<ColorChart>>*,
-               const std::pair<const std::u16string, std::shared_ptr<Color>>*,
-               const std::pair<const std::u16string, std::shared_ptr<Product>>*,
-               const std::pair<const std::u16string, std::shared_ptr<Gloss>>*>
-        lastResolved{};
+    // The last reference of each kind: rows of one colour and chart follow each other.
+    std::tuple<LastReference<ColorChart>, LastReference<Color>, LastReference<Product>,
+               LastReference<Gloss>>
+        lastReferences;
     // The colour placed last and its chart: placing it again changes nothing.
     const Color* lastPlacedColor = nullptr;
     const ColorChart* lastPlacedChart = nullptr;
@@ -149,6 +150,7 @@ private:
     const std::u16string* lastLuminance = nullptr;
     std::istringstream numberStream; // classic locale
     utils::VariationNameParts rowName; // of the row last named
+    const Color* lastNamedColor = nullptr;
     std::u16string separator;
     bool separatorRead = false;
 };

@@ -46,13 +46,37 @@ void ProductDB::_AddElement(std::vector<std::shared_ptr<T>>& list, IdIndex& inde
 }
 
 template <typename T>
+const std::shared_ptr<T>* ProductDB::_FindListed(const std::vector<std::shared_ptr<T>>& list,
+                                                 const IdIndex& index, const std::u16string& id) {
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : &list[found->second];
+}
+
+template <typename T>
 const std::shared_ptr<T>& ProductDB::_Find(const std::vector<std::shared_ptr<T>>& list,
                                            const IdIndex& index, const std::u16string& id,
                                            const char* messagePrefix) {
-    const auto found = index.find(id);
-    if (found == index.end())
+    const std::shared_ptr<T>* element = _FindListed(list, index, id);
+    if (!element)
         throw lumvex::LumvexException(messagePrefix + lumvex::S(id));
-    return list[found->second];
+    return *element;
+}
+
+template <>
+const std::shared_ptr<ColorChart>* ProductDB::FindListed(const std::u16string& id) const {
+    return _FindListed(colorCharts, colorChartIndex, id);
+}
+template <> const std::shared_ptr<Color>* ProductDB::FindListed(const std::u16string& id) const {
+    return _FindListed(colors, colorIndex, id);
+}
+template <> const std::shared_ptr<Gloss>* ProductDB::FindListed(const std::u16string& id) const {
+    return _FindListed(glosses, glossIndex, id);
+}
+template <> const std::shared_ptr<Product>* ProductDB::FindListed(const std::u16string& id) const {
+    return _FindListed(products, productIndex, id);
+}
+template <> const std::shared_ptr<Texture>* ProductDB::FindListed(const std::u16string& id) const {
+    return _FindListed(textures, textureIndex, id);
 }
 
 void ProductDB::AddColorChart(const std::shared_ptr<ColorChart>& chart) {

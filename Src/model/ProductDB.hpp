@@ -58,6 +58,10 @@ public:
     bool ContainsShininess(const std::u16string& id) const;
     bool ContainsProductVariation(const std::u16string& name) const;
 
+    // The listed element of this id, or null when there is none. Instances: ColorChart, Color,
+    // Gloss, Product and Texture.
+    template <typename T> const std::shared_ptr<T>* FindListed(const std::u16string& id) const;
+
     // The listed element of this id; throw lumvex::LumvexException when there is none.
     const std::shared_ptr<ColorChart>& FindColorChart(const std::u16string& id) const;
     const std::shared_ptr<Color>& FindColor(const std::u16string& id) const;
@@ -110,6 +114,9 @@ private:
     static void _AddElement(std::vector<std::shared_ptr<T>>& list, IdIndex& index,
                             const std::shared_ptr<T>& element);
     template <typename T>
+    static const std::shared_ptr<T>* _FindListed(const std::vector<std::shared_ptr<T>>& list,
+                                                 const IdIndex& index, const std::u16string& id);
+    template <typename T>
     static const std::shared_ptr<T>& _Find(const std::vector<std::shared_ptr<T>>& list,
                                            const IdIndex& index, const std::u16string& id,
                                            const char* messagePrefix);
@@ -145,5 +152,12 @@ private:
     };
     mutable PrefetchedRow prefetchedRow;
 };
+
+template <>
+const std::shared_ptr<ColorChart>* ProductDB::FindListed(const std::u16string& id) const;
+template <> const std::shared_ptr<Color>* ProductDB::FindListed(const std::u16string& id) const;
+template <> const std::shared_ptr<Gloss>* ProductDB::FindListed(const std::u16string& id) const;
+template <> const std::shared_ptr<Product>* ProductDB::FindListed(const std::u16string& id) const;
+template <> const std::shared_ptr<Texture>* ProductDB::FindListed(const std::u16string& id) const;
 
 } // namespace pelmo

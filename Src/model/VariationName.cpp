@@ -12,19 +12,38 @@ std::u16string ComposeVariationName(const std::u16string& textureId, const std::
                                     const std::u16string& productName,
                                     const std::u16string& separator) {
     VariationNameParts parts;
-    parts.Set(colorId, colorName, ncs, luminance, glossId, productId, productName, separator);
+    parts.SetColor(colorId, colorName, ncs, luminance, separator);
+    parts.SetProduct(productId, productName, glossId, separator);
     std::u16string name;
     parts.Compose(textureId, name);
     return name;
 }
 
-void VariationNameParts::Set(const std::u16string& colorId, const std::u16string& colorName,
-                             const std::u16string& ncs, const std::u16string& luminance,
-                             const std::u16string& glossId, const std::u16string& productId,
-                             const std::u16string& productName,
-                             const std::u16string& separator) {
-    static const std::u16string texturePrefix = lumvex::U(std::string("T"));
+void VariationNameParts::SetColor(const std::u16string& colorId, const std::u16string& colorName,
+                                  const std::u16string& ncs, const std::u16string& luminance,
+                                  const std::u16string& separator) {
     static const std::u16string luminancePrefix = lumvex::U(std::string("Lum"));
+
+    colorParts.clear();
+    colorParts.reserve(colorId.size() + colorName.size() + ncs.size() + luminancePrefix.size() +
+                       luminance.size() + 5 * separator.size());
+    colorParts += separator;
+    colorParts += colorId;
+    colorParts += separator;
+    colorParts += colorName;
+    colorParts += separator;
+    colorParts += ncs;
+    colorParts += separator;
+    colorParts += luminancePrefix;
+    colorParts += luminance;
+    colorParts += separator;
+}
+
+void VariationNameParts::SetProduct(const std::u16string& productId,
+                                    const std::u16string& productName,
+                                    const std::u16string& glossId,
+                                    const std::u16string& separator) {
+    static const std::u16string texturePrefix = lumvex::U(std::string("T"));
 
     head.clear();
     head.reserve(productId.size() + separator.size() + texturePrefix.size());
@@ -33,18 +52,7 @@ void VariationNameParts::Set(const std::u16string& colorId, const std::u16string
     head += texturePrefix;
 
     tail.clear();
-    tail.reserve(colorId.size() + colorName.size() + ncs.size() + luminancePrefix.size() +
-                 luminance.size() + productName.size() + glossId.size() + 6 * separator.size());
-    tail += separator;
-    tail += colorId;
-    tail += separator;
-    tail += colorName;
-    tail += separator;
-    tail += ncs;
-    tail += separator;
-    tail += luminancePrefix;
-    tail += luminance;
-    tail += separator;
+    tail.reserve(productName.size() + separator.size() + glossId.size());
     tail += productName;
     tail += separator;
     tail += glossId;
@@ -52,9 +60,10 @@ void VariationNameParts::Set(const std::u16string& colorId, const std::u16string
 
 void VariationNameParts::Compose(const std::u16string& textureId, std::u16string& name) const {
     name.clear();
-    name.reserve(head.size() + textureId.size() + tail.size());
+    name.reserve(head.size() + textureId.size() + colorParts.size() + tail.size());
     name += head;
     name += textureId;
+    name += colorParts;
     name += tail;
 }
 

@@ -17,21 +17,25 @@ std::u16string ComposeVariationName(const std::u16string& textureId, const std::
                                     const std::u16string& productName,
                                     const std::u16string& separator);
 
-// A variation name without its texture id: the text before it ("productId|T") and after it
-// ("|colorId|...|glossId"), composed once for variations that differ only in their texture.
+// A variation name without its texture id, in parts composed once for the variations that
+// share them: the text before the texture id ("productId|T"), the colour's parts after it
+// ("|colorId|colorName|ncs|Lum<luminance>|") and the rest ("productName|glossId").
 class VariationNameParts {
 public:
-    // Composes the parts anew, reusing the room of the earlier ones.
-    void Set(const std::u16string& colorId, const std::u16string& colorName,
-             const std::u16string& ncs, const std::u16string& luminance,
-             const std::u16string& glossId, const std::u16string& productId,
-             const std::u16string& productName, const std::u16string& separator);
+    // Composes the colour's parts anew, reusing the room of the earlier ones.
+    void SetColor(const std::u16string& colorId, const std::u16string& colorName,
+                  const std::u16string& ncs, const std::u16string& luminance,
+                  const std::u16string& separator);
+    // Composes the product's and the gloss's parts anew.
+    void SetProduct(const std::u16string& productId, const std::u16string& productName,
+                    const std::u16string& glossId, const std::u16string& separator);
 
     // The name of the variation with this texture id, written over `name`.
     void Compose(const std::u16string& textureId, std::u16string& name) const;
 
 private:
     std::u16string head;
+    std::u16string colorParts;
     std::u16string tail;
 };
 

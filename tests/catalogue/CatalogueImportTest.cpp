@@ -68,6 +68,26 @@ TEST_F(CatalogueImport, RowExpandsToOneVariationPerTextureInIdOrder) {
     EXPECT_TRUE(hostsim::ReportLog().empty());
 }
 
+TEST_F(CatalogueImport, RowsOfInterleavedColoursProductsAndGlossesAreNamedFromTheirOwnElements) {
+    CatalogueSections s;
+    s.charts = R"(<ColorChart id="C1" en="Classics" texture="no 02"/>)";
+    s.variations = Row("1.1", "C1", "1001", "P1", "G5") + Row("2.1", "C1", "1002", "P2", "G10-20") +
+                   Row("1.1", "C1", "1001", "P2", "G5") + Row("2.1", "C1", "1002", "P1", "G5") +
+                   Row("1.1", "C1", "1001", "P1", "G10-20", "B");
+    const ProductDB db = Import(s);
+
+    ASSERT_TRUE(db.loaded);
+    ASSERT_EQ(db.Variations().size(), 10u);
+    EXPECT_EQ(db.Variations()[3]->name, u"P2|Tno|1002|Linen|S 0502-Y|Lum84.5|Wall Silk|G10-20");
+    EXPECT_EQ(db.Variations()[4]->name, u"P2|T02|1001|White|S 0500-N|Lum88.2|Wall Silk|G5");
+    for (const auto& v : db.Variations()) {
+        SCOPED_TRACE(lumvex::S(v->name));
+        // The store composes the name anew from the variation's own elements.
+        EXPECT_EQ(db.GetVariation(v->texture, v->color, v->product, v->gloss), v);
+        EXPECT_EQ(v->id, v->name);
+    }
+}
+
 TEST_F(CatalogueImport, ElementsTakeTheirAttributesAndLocalisedNames) {
     CatalogueSections s;
     s.textures = R"(<Texture id="no"/><Texture id="02" en="Fine" gsm="Fine02.gsm" exclude="nb"/>)";

@@ -99,6 +99,13 @@ TEST(ProductDBLists, EachListFindsItsOwnElementsWithItsOwnMessage) {
     EXPECT_TRUE(db.ContainsProduct(u"P1"));
     EXPECT_FALSE(db.ContainsColorChart(u"c1"));
     EXPECT_FALSE(db.ContainsProduct(u"p1"));
+
+    // FindListed points at the listed element, or is null where Find throws.
+    ASSERT_NE(db.FindListed<Color>(u"1001"), nullptr);
+    EXPECT_EQ(db.FindListed<Color>(u"1001"), &db.FindColor(u"1001"));
+    EXPECT_EQ(db.FindListed<Texture>(u"02"), &db.FindTexture(u"02"));
+    EXPECT_EQ(db.FindListed<Color>(u"P1"), nullptr);
+    EXPECT_EQ(db.FindListed<Gloss>(u"g5"), nullptr);
 }
 
 TEST(ProductDBLists, FilterColorChartsMatchesTheTypeExactly) {
