@@ -167,10 +167,11 @@ template void PelmoImportContext::RegisterReferable(const std::shared_ptr<Produc
 
 template <typename T>
 const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key) {
+    // The catalogue lists no more elements while rows are read. The empty id refers to nothing:
+    // no element is registered under it.
     if (!key.empty())
         if (const std::shared_ptr<T>* listed = productDB->FindListed<T>(key))
-            return *listed; // the catalogue lists no more elements while rows are read
-    // No element is registered under the empty id.
+            return *listed;
     auto& known = std::get<ResolvedReferences<T>>(resolved);
     const auto found = known.try_emplace(key);
     if (found.second)
@@ -238,8 +239,6 @@ template unsigned short PelmoImportContext::ReadNumber<unsigned short>(const cha
 template double PelmoImportContext::ReadNumber<double>(const char*);
 
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
-    if (&color == lastLuminanceColor)
-        return *lastLuminance;
     const auto found = luminanceTexts.try_emplace(&color);
     if (found.second) {
         // The stream's default formatting ("%g", six significant digits), as the framework's
@@ -249,9 +248,7 @@ const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
                                            std::chars_format::general, 6);
         found.first->second.assign(text, written.ptr);
     }
-    lastLuminanceColor = &color;
-    lastLuminance = &found.first->second; // map entries stay where they are
-    return *lastLuminance;
+    return found.first->second;
 }
 
 const std::u16string& PelmoImportContext::Separator() {

@@ -146,11 +146,9 @@ private:
     const Color* lastGlossColor = nullptr;
     const Gloss* lastGloss = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
-    const Color* lastLuminanceColor = nullptr; // rows of one colour follow each other
-    const std::u16string* lastLuminance = nullptr;
     std::istringstream numberStream; // classic locale
     utils::VariationNameParts rowName; // of the row last named
-    const Color* lastNamedColor = nullptr;
+    const Color* lastNamedColor = nullptr; // rows of one colour follow each other
     std::u16string separator;
     bool separatorRead = false;
 };
