@@ -10,6 +10,8 @@
 #include "APILibPart.hpp"
 #include "APISelectors.hpp"
 #include "APITypeIds.hpp"
+#include "DGImage.hpp"
 #include "GSCollections.hpp"
 #include "GSRoot.hpp"
+#include "GXImage.hpp"
 #include "IOLocation.hpp"
