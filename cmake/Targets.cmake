@@ -48,12 +48,12 @@ function(pelmo_add_generation gen)
         target_compile_definitions(hostsim${sfx} PUBLIC HOST_API_GENERATION=${gen})
     endif()
     pelmo_link(hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers Boost::filesystem
-               ${CMAKE_DL_LIBS})
+               PNG::PNG JPEG::JPEG ${CMAKE_DL_LIBS})
 
     # Foundation: exceptions, conversions, platform layer, XML import, report writer.
     pelmo_library(pelmo_base${sfx} "${BASE_SOURCES}")
     pelmo_link(pelmo_base${sfx} hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers
-               Boost::filesystem)
+               Boost::filesystem glm::glm)
 
     # Paint catalogue.
     pelmo_library(pelmo_catalogue${sfx} "${CATALOGUE_SOURCES}")
@@ -70,4 +70,8 @@ function(pelmo_add_generation gen)
     # Synchronisation context, undoable commands, attribute and element resources.
     pelmo_library(pelmo_sync${sfx} "${SYNC_SOURCES}")
     pelmo_link(pelmo_sync${sfx} pelmo_planmodel${sfx} zulpa${sfx})
+
+    # Dialog toolkit: icons, process window.
+    pelmo_library(pelmo_dgx${sfx} "${DGX_SOURCES}")
+    pelmo_link(pelmo_dgx${sfx} pelmo_base${sfx} glm::glm)
 endfunction()

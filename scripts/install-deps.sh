@@ -7,6 +7,7 @@ packages=(
     libboost-dev libboost-filesystem-dev
     libpugixml-dev libglm-dev libutfcpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libpng-dev libjpeg62-turbo-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 # Sources of the base area and its tests.
 set(BASE_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/lumvex/ContentCache.cpp
     ${CMAKE_SOURCE_DIR}/Src/lumvex/core/Platform.cpp
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/ACUtils.cpp
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/ErrorNames.cpp

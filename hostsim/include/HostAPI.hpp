@@ -11,6 +11,8 @@
 #include "APISelectors.hpp"
 #include "APITypeIds.hpp"
 #include "DGDialogs.hpp"
+#include "DGImage.hpp"
 #include "GSCollections.hpp"
 #include "GSRoot.hpp"
+#include "GXImage.hpp"
 #include "IOLocation.hpp"

@@ -1,0 +1,6 @@
+# Sources of the dialog-toolkit area and its tests.
+set(DGX_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/dgx/Icons.cpp
+)
+set(TESTS_DGX_SOURCES
+)
