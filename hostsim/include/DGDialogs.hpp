@@ -19,13 +19,13 @@
 #pragma once
 
 #include "APIBase.hpp"
+#include "DGImage.hpp"
 #include "GSRoot.hpp"
 
 namespace DG {
 
 class Panel;
 class Item;
-class Icon;
 
 struct Point {
     short x = 0;

@@ -838,6 +838,19 @@ void DG::ItemTextProperty::SetText(const GS::UniString& text) {
         record->state.text = text.Units();
 }
 
+DG::Icon DG::ItemIconProperty::GetIcon() const {
+    const auto* item = dynamic_cast<const Item*>(this);
+    ItemRecord* record = item == nullptr ? nullptr : Bound(*item, "DG::ItemIconProperty::GetIcon");
+    return record == nullptr || record->state.icon == nullptr ? Icon() : *record->state.icon;
+}
+
+void DG::ItemIconProperty::SetIcon(const Icon& icon) {
+    const auto* item = dynamic_cast<const Item*>(this);
+    if (ItemRecord* record =
+            item == nullptr ? nullptr : Bound(*item, "DG::ItemIconProperty::SetIcon"))
+        record->state.icon = std::make_shared<const Icon>(icon);
+}
+
 DG::Button::Button(const Panel& panel, short itemId) : Item(panel, itemId, "Button") {}
 DG::LeftText::LeftText(const Panel& panel, short itemId) : Item(panel, itemId, "LeftText") {}
 DG::TextEdit::TextEdit(const Panel& panel, short itemId) : Item(panel, itemId, "TextEdit") {}
@@ -953,6 +966,24 @@ GS::UniString DG::RowItem::GetItemText(short row) const {
     ItemRecord* record = Bound(*this, call);
     int index = record == nullptr ? -1 : RowIndex(*record, row, call);
     return index < 0 ? GS::UniString() : GS::UniString(record->state.rows[index].cells[0].text);
+}
+
+void DG::RowItem::SetItemIcon(short row, const Icon& icon) {
+    const char* call = "DG::RowItem::SetItemIcon";
+    if (ItemRecord* record = Bound(*this, call)) {
+        int index = RowIndex(*record, row, call);
+        if (index >= 0)
+            record->state.rows[index].cells[0].icon = std::make_shared<const Icon>(icon);
+    }
+}
+
+DG::Icon DG::RowItem::GetItemIcon(short row) const {
+    const char* call = "DG::RowItem::GetItemIcon";
+    ItemRecord* record = Bound(*this, call);
+    int index = record == nullptr ? -1 : RowIndex(*record, row, call);
+    if (index < 0 || record->state.rows[index].cells[0].icon == nullptr)
+        return Icon();
+    return *record->state.rows[index].cells[0].icon;
 }
 
 void DG::RowItem::SetItemStatus(short row, bool enabled) {
@@ -1093,6 +1124,25 @@ short DG::ListBox::GetTabFieldEndPosition(short tab) const {
     return index < 0 ? 0 : record->state.tabFields[index].end;
 }
 
+namespace {
+// The cell of a list box, or null after recording misuse.
+DialogCellState* Cell(ItemRecord& record, short row, short tab, const char* call) {
+    int r = RowIndex(record, row, call);
+    int t = r < 0 ? -1 : TabIndex(record, tab, call);
+    return t < 0 ? nullptr : &record.state.rows[r].cells[t];
+}
+
+void SetCellIcon(ItemRecord* record, short row, short tab, const DG::Icon& icon, const char* call) {
+    if (DialogCellState* cell = record == nullptr ? nullptr : Cell(*record, row, tab, call))
+        cell->icon = std::make_shared<const DG::Icon>(icon);
+}
+
+DG::Icon CellIcon(ItemRecord* record, short row, short tab, const char* call) {
+    DialogCellState* cell = record == nullptr ? nullptr : Cell(*record, row, tab, call);
+    return cell == nullptr || cell->icon == nullptr ? DG::Icon() : *cell->icon;
+}
+} // namespace
+
 void DG::ListBox::AppendItem() {
     if (ItemRecord* record = Bound(*this, "DG::ListBox::AppendItem")) {
         DialogRowState row;
@@ -1114,22 +1164,26 @@ short DG::ListBox::GetItemCount() const {
 void DG::ListBox::SetTabItemText(short row, short tab, const GS::UniString& text) {
     const char* call = "DG::ListBox::SetTabItemText";
     ItemRecord* record = Bound(*this, call);
-    if (record == nullptr)
-        return;
-    int r = RowIndex(*record, row, call);
-    int t = r < 0 ? -1 : TabIndex(*record, tab, call);
-    if (t >= 0)
-        record->state.rows[r].cells[t].text = text.Units();
+    if (DialogCellState* cell = record == nullptr ? nullptr : Cell(*record, row, tab, call))
+        cell->text = text.Units();
 }
 
 GS::UniString DG::ListBox::GetTabItemText(short row, short tab) const {
     const char* call = "DG::ListBox::GetTabItemText";
     ItemRecord* record = Bound(*this, call);
-    if (record == nullptr)
-        return GS::UniString();
-    int r = RowIndex(*record, row, call);
-    int t = r < 0 ? -1 : TabIndex(*record, tab, call);
-    return t < 0 ? GS::UniString() : GS::UniString(record->state.rows[r].cells[t].text);
+    DialogCellState* cell = record == nullptr ? nullptr : Cell(*record, row, tab, call);
+    return cell == nullptr ? GS::UniString() : GS::UniString(cell->text);
+}
+
+
+void DG::ListBox::SetTabItemIcon(short row, short tab, const Icon& icon) {
+    const char* call = "DG::ListBox::SetTabItemIcon";
+    SetCellIcon(Bound(*this, call), row, tab, icon, call);
+}
+
+DG::Icon DG::ListBox::GetTabItemIcon(short row, short tab) const {
+    const char* call = "DG::ListBox::GetTabItemIcon";
+    return CellIcon(Bound(*this, call), row, tab, call);
 }
 
 short DG::ListBox::GetItemHeight() const {
@@ -1184,4 +1238,32 @@ void DGSetDialogZPosition(short dialogId, short position) {
     if (PanelById(dialogId) == nullptr)
         detail::RecordMisuse("DGSetDialogZPosition of dialog " + std::to_string(dialogId) +
                              ", which is not open");
+}
+
+namespace {
+// The list box addressed by the plain calls, or null after recording misuse.
+ItemRecord* ListBoxById(short panelId, short itemId, const char* call) {
+    PanelRecord* panel = PanelById(panelId);
+    auto found = panel == nullptr ? std::map<short, ItemRecord>::iterator() : panel->items.find(itemId);
+    if (panel == nullptr || found == panel->items.end() ||
+        found->second.state.kind != "SingleSelListBox") {
+        detail::RecordMisuse(std::string(call) + " of " + ItemName(panelId, itemId) +
+                             ", which is no list box of an open dialog");
+        return nullptr;
+    }
+    return &found->second;
+}
+} // namespace
+
+DG::Icon DGListGetTabItemIcon(short panelId, short itemId, short row, short tab) {
+    const char* call = "DGListGetTabItemIcon";
+    if (!Entered(call))
+        return DG::Icon();
+    return CellIcon(ListBoxById(panelId, itemId, call), row, tab, call);
+}
+
+void DGListSetTabItemIcon(short panelId, short itemId, short row, short tab, const DG::Icon& icon) {
+    const char* call = "DGListSetTabItemIcon";
+    if (Entered(call))
+        SetCellIcon(ListBoxById(panelId, itemId, call), row, tab, icon, call);
 }
