@@ -8,6 +8,7 @@ set(BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/HostBoundary.cpp
 )
 set(TESTS_BASE_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/base/ContentCacheTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/FoundationTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/HostCoreTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/PlatformTest.cpp

@@ -1,6 +1,7 @@
 # Sources of the dialog-toolkit area and its tests.
 set(DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/dgx/Icons.cpp
+    ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/dgx/ProcessWindow.cpp
 )
 set(TESTS_DGX_SOURCES
 )

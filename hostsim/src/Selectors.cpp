@@ -10,6 +10,7 @@
 #include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/LibParts.hpp"
+#include "hostsim/ProcessWindow.hpp"
 #include "hostsim/Project.hpp"
 
 #include <algorithm>
@@ -259,6 +260,8 @@ GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* pa
     Builtin builtin;
     if (code == IntSel_OBJS)
         builtin = [=] { return ObjectSettings(static_cast<API_ObjectSettingsPars*>(par1)); };
+    if (detail::IsProcessWindowSelector(code))
+        builtin = [=] { return detail::ProcessWindowSelector(code, par1, par2); };
     // User input with nothing queued: the user cancels, so nothing waits.
     if (code == IntSel_IPOI || code == IntSel_ILIN || code == IntSel_IARC || code == IntSel_IPOL)
         builtin = [] { return APIERR_CANCEL; };
