@@ -4,4 +4,5 @@ set(DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/dgx/ProcessWindow.cpp
 )
 set(TESTS_DGX_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/dgx/PanelsTest.cpp
 )

@@ -20,9 +20,11 @@ template <class T, short N, class = void, class = void, class = void, class = vo
           class = void>
 class CompositeEntityBinding;
 
-// Check-mark states of list-box cells (icon resources): a click turns checked into unchecked,
-// unchecked and mixed into checked.
-enum CheckIconId : short { CheckIconChecked = -3, CheckIconUnchecked = -4, CheckIconMixed = -5 };
+// Icon resources of the check-mark states of list-box cells: -3 and -4 are the two states a
+// click flips, -5 a third state that a click turns into -3.
+constexpr short kCheckIconA = -3;
+constexpr short kCheckIconB = -4;
+constexpr short kCheckIconThird = -5;
 
 template <class Control> class DGXListBoxObserver : public DG::ListBoxObserver {
 public:
@@ -160,10 +162,10 @@ private:
             const short itemId = this->hostObject->GetId();
             const short iconId = DGListGetTabItemIcon(panelId, itemId, row, tab).GetResourceId();
             short flipped = 0;
-            if (iconId == CheckIconMixed || iconId == CheckIconUnchecked)
-                flipped = CheckIconChecked;
-            else if (iconId == CheckIconChecked)
-                flipped = CheckIconUnchecked;
+            if (iconId == kCheckIconThird || iconId == kCheckIconB)
+                flipped = kCheckIconA;
+            else if (iconId == kCheckIconA)
+                flipped = kCheckIconB;
             if (flipped != 0)
                 DGListSetTabItemIcon(panelId, itemId, row, tab,
                                      DG::Icon(ACAPI_GetOwnResModule(), flipped));
