@@ -6,4 +6,5 @@ set(DGX_SOURCES
 set(TESTS_DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/dgx/PanelsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/ItemControlsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dgx/EntityListsTest.cpp
 )
