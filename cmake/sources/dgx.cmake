@@ -7,4 +7,5 @@ set(TESTS_DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/dgx/PanelsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/ItemControlsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/EntityListsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dgx/ListBoxTest.cpp
 )
