@@ -10,6 +10,7 @@ set(BASE_SOURCES
 set(TESTS_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/base/ContentCacheTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/FoundationTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/base/HostBoundaryTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/HostCoreTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/PlatformTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/base/ReportWriterTest.cpp
