@@ -95,13 +95,29 @@ void NotifyItem(int serial, short itemId, const char* where, Notify notify) {
         record = ItemBySerial(serial, itemId);
         if (record == nullptr)
             return;
-        auto still = std::find_if(record->attachments.begin(), record->attachments.end(),
-                                  [&](const Attachment& b) {
-                                      return b.item == a.item && b.observer == a.observer;
-                                  });
+        auto still = std::find_if(
+            record->attachments.begin(), record->attachments.end(),
+            [&](const Attachment& b) { return b.item == a.item && b.observer == a.observer; });
         if (still == record->attachments.end())
             continue;
         CallAddOn(where, [&] { notify(*a.observer, const_cast<DG::Item*>(a.item)); });
+    }
+}
+
+// Calls `notify(observer)` for every observer attached to the panel, in the order attached,
+// skipping those that an earlier call detached.
+template <typename Notify> void NotifyPanel(int serial, const char* where, Notify notify) {
+    PanelRecord* panel = PanelBySerial(serial);
+    if (panel == nullptr)
+        return;
+    const std::vector<DG::PanelObserver*> snapshot = panel->observers;
+    for (DG::PanelObserver* observer : snapshot) {
+        panel = PanelBySerial(serial);
+        if (panel == nullptr)
+            return;
+        if (std::find(panel->observers.begin(), panel->observers.end(), observer) !=
+            panel->observers.end())
+            CallAddOn(where, [&] { notify(*observer); });
     }
 }
 
@@ -113,17 +129,9 @@ bool DeliverClose(int serial, short response) {
         return false;
     bool accepted = true;
     DG::PanelCloseRequestEvent event(panel->panel);
-    const std::vector<DG::PanelObserver*> snapshot = panel->observers;
-    for (DG::PanelObserver* observer : snapshot) {
-        panel = PanelBySerial(serial);
-        if (panel == nullptr)
-            return accepted;
-        if (std::find(panel->observers.begin(), panel->observers.end(), observer) ==
-            panel->observers.end())
-            continue;
-        CallAddOn("DG::PanelObserver::PanelCloseRequested",
-                  [&] { observer->PanelCloseRequested(event, &accepted); });
-    }
+    NotifyPanel(serial, "DG::PanelObserver::PanelCloseRequested", [&](DG::PanelObserver& observer) {
+        observer.PanelCloseRequested(event, &accepted);
+    });
     panel = PanelBySerial(serial);
     if (panel != nullptr && accepted) {
         panel->state.closed = true;
@@ -238,8 +246,7 @@ int RowIndex(const ItemRecord& record, short row, const char* call) {
     const int index = row == -1 ? count - 1 : row - 1;
     if (index < 0 || index >= count) {
         detail::RecordMisuse(std::string(call) + " of row " + std::to_string(row) + " of " +
-                             std::to_string(count) + " in item " +
-                             std::to_string(record.state.id));
+                             std::to_string(count) + " in item " + std::to_string(record.state.id));
         return -1;
     }
     return index;
@@ -249,8 +256,7 @@ int TabIndex(const ItemRecord& record, short tab, const char* call) {
     const int count = static_cast<int>(record.state.tabFields.size());
     if (tab < 1 || tab > count) {
         detail::RecordMisuse(std::string(call) + " of tab field " + std::to_string(tab) + " of " +
-                             std::to_string(count) + " in item " +
-                             std::to_string(record.state.id));
+                             std::to_string(count) + " in item " + std::to_string(record.state.id));
         return -1;
     }
     return tab - 1;
@@ -424,16 +430,8 @@ void Idle(short resId) {
     UserAction([&] {
         PanelRecord& panel = PanelOrThrow(resId);
         DG::PanelIdleEvent event(panel.panel);
-        int serial = panel.panel->Serial();
-        const std::vector<DG::PanelObserver*> snapshot = panel.observers;
-        for (DG::PanelObserver* observer : snapshot) {
-            PanelRecord* now = PanelBySerial(serial);
-            if (now == nullptr)
-                return;
-            if (std::find(now->observers.begin(), now->observers.end(), observer) !=
-                now->observers.end())
-                CallAddOn("DG::PanelObserver::PanelIdle", [&] { observer->PanelIdle(event); });
-        }
+        NotifyPanel(panel.panel->Serial(), "DG::PanelObserver::PanelIdle",
+                    [&](DG::PanelObserver& observer) { observer.PanelIdle(event); });
     });
 }
 
@@ -857,8 +855,7 @@ DG::TextEdit::TextEdit(const Panel& panel, short itemId) : Item(panel, itemId, "
 DG::PictureItem::PictureItem(const Panel& panel, short itemId)
     : Item(panel, itemId, "PictureItem") {}
 DG::IconItem::IconItem(const Panel& panel, short itemId) : Item(panel, itemId, "IconItem") {}
-DG::IconButton::IconButton(const Panel& panel, short itemId)
-    : Item(panel, itemId, "IconButton") {}
+DG::IconButton::IconButton(const Panel& panel, short itemId) : Item(panel, itemId, "IconButton") {}
 
 DG::ScrollBar::ScrollBar(const Panel& panel, short itemId) : Item(panel, itemId, "ScrollBar") {}
 
@@ -1175,7 +1172,6 @@ GS::UniString DG::ListBox::GetTabItemText(short row, short tab) const {
     return cell == nullptr ? GS::UniString() : GS::UniString(cell->text);
 }
 
-
 void DG::ListBox::SetTabItemIcon(short row, short tab, const Icon& icon) {
     const char* call = "DG::ListBox::SetTabItemIcon";
     SetCellIcon(Bound(*this, call), row, tab, icon, call);
@@ -1244,7 +1240,8 @@ namespace {
 // The list box addressed by the plain calls, or null after recording misuse.
 ItemRecord* ListBoxById(short panelId, short itemId, const char* call) {
     PanelRecord* panel = PanelById(panelId);
-    auto found = panel == nullptr ? std::map<short, ItemRecord>::iterator() : panel->items.find(itemId);
+    auto found =
+        panel == nullptr ? std::map<short, ItemRecord>::iterator() : panel->items.find(itemId);
     if (panel == nullptr || found == panel->items.end() ||
         found->second.state.kind != "SingleSelListBox") {
         detail::RecordMisuse(std::string(call) + " of " + ItemName(panelId, itemId) +

@@ -26,13 +26,13 @@ TEST(HostBoundary, ReportsWhatWasThrownAsTextAndAnswersNeutrally) {
     };
     const Case cases[] = {
         {"runtime error with a percent sign",
-         [] () -> int { throw std::runtime_error("100% %s %d"); },
+         []() -> int { throw std::runtime_error("100% %s %d"); },
          "Exception in the menu: 100% %s %d"},
-        {"logic error", [] () -> int { throw std::out_of_range("row 9"); },
+        {"logic error", []() -> int { throw std::out_of_range("row 9"); },
          "Exception in the menu: row 9"},
-        {"not a standard exception", [] () -> int { throw 42; },
+        {"not a standard exception", []() -> int { throw 42; },
          "Exception in the menu: an exception of an unknown type"},
-        {"invalid UTF-8 in the message", [] () -> int { throw std::runtime_error("bad \xff byte"); },
+        {"invalid UTF-8 in the message", []() -> int { throw std::runtime_error("bad \xff byte"); },
          "Exception in the menu: bad \xef\xbf\xbd byte"},
     };
     for (const Case& c : cases) {
@@ -49,8 +49,7 @@ TEST(HostBoundary, ReportsWhatWasThrownAsTextAndAnswersNeutrally) {
 
 TEST(HostBoundary, ReportThatCannotBeWrittenIsDropped) {
     hostsim::ThrowFromCall("ACAPI_WriteReport");
-    EXPECT_FALSE(CallFromHost("the close request", false, []() -> bool {
-        throw std::runtime_error("refused");
-    }));
+    EXPECT_FALSE(CallFromHost("the close request", false,
+                              []() -> bool { throw std::runtime_error("refused"); }));
     EXPECT_TRUE(hostsim::ReportLog().empty());
 }

@@ -1,7 +1,6 @@
 // Tests of the entity list views and pop-ups: rows from the entities' bindings, selection in
 // terms of entities, refilling, and the selection and wheel callbacks.
 #include "DialogTestSupport.hpp"
-
 #include "lumvex/ac/dgx/ListViewControls.hpp"
 #include "model/ProductDBElements.hpp"
 
@@ -206,8 +205,8 @@ TEST_F(EntityListsTest, PopUpSelectsItsFirstEntityAndFindsEqualEnumerators) {
     types.AppendEntity(pelmo::Paint_Type::Exterior, false);
     EXPECT_EQ(types.GetSelectedEntity(), pelmo::Paint_Type::Interior);
     EXPECT_TRUE(types.Select(pelmo::Paint_Type::Exterior));
-    EXPECT_EQ(types.GetSelectedEntities(0), std::vector<pelmo::Paint_Type>{
-                                                 pelmo::Paint_Type::Exterior});
+    EXPECT_EQ(types.GetSelectedEntities(0),
+              std::vector<pelmo::Paint_Type>{pelmo::Paint_Type::Exterior});
     EXPECT_FALSE(types.Select(pelmo::Paint_Type::InteriorExterior));
     EXPECT_EQ(types.GetSelectedEntity(), pelmo::Paint_Type::Exterior);
 }
@@ -225,8 +224,7 @@ TEST_F(EntityListsTest, PopUpAsksForIconsOfItsSizeAndListViewWithoutOne) {
 TEST_F(EntityListsTest, FillThatMeetsAFailingEntityKeepsTheRowsBeforeAndDrawsAgain) {
     const int redraws = hostsim::DialogItem(kTestDialog, kListView).redrawCount;
     ColorPtr bad = MakeColor(u"BAD", u"Unshowable");
-    EXPECT_THROW(colors.Fill(std::vector<ColorPtr>{white, bad, grey}, false),
-                 std::runtime_error);
+    EXPECT_THROW(colors.Fill(std::vector<ColorPtr>{white, bad, grey}, false), std::runtime_error);
     const hostsim::DialogItemState& item = hostsim::DialogItem(kTestDialog, kListView);
     EXPECT_EQ(colors.entities, std::vector<ColorPtr>{white});
     EXPECT_EQ(RowTexts(kListView), std::vector<std::u16string>{u"W1 White"});

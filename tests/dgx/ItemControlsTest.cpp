@@ -1,8 +1,8 @@
 // Tests of the item controls: binding, event forwarding through the item observer, the plain
 // kinds' callbacks, and the observers' lifetime.
-#include "DialogTestSupport.hpp"
-
 #include "lumvex/ac/dgx/ItemControls.hpp"
+
+#include "DialogTestSupport.hpp"
 #include "lumvex/ac/dgx/ListBoxX.hpp"
 
 #include <gmock/gmock.h>
@@ -28,8 +28,8 @@ public:
     std::vector<std::u16string> GetComponentTexts(int n) const {
         return {lumvex::U(std::to_string(n))};
     }
-    std::vector<std::shared_ptr<IIconOwner>>
-    GetComponentIcons(int, boost::optional<glm::dvec2>, ApplicationContentCache&) const {
+    std::vector<std::shared_ptr<IIconOwner>> GetComponentIcons(int, boost::optional<glm::dvec2>,
+                                                               ApplicationContentCache&) const {
         return {};
     }
 };
@@ -38,8 +38,7 @@ public:
 namespace {
 
 // Records which of its handlers the observer called.
-template <class DGItem>
-class RecordingX : public ItemControlX<RecordingX<DGItem>, DGItem> {
+template <class DGItem> class RecordingX : public ItemControlX<RecordingX<DGItem>, DGItem> {
 public:
     using ItemControlX<RecordingX<DGItem>, DGItem>::ItemControlX;
 
@@ -77,12 +76,15 @@ TEST_F(ItemControlsTest, ObserverForwardsSixEventsAndRunsTheHostHandlerAfterEach
         std::vector<std::string> hostHandlers; // each run once
     };
     const std::vector<Case> cases = {
-        {"click", [] { hostsim::Click(kTestDialog, kPopUp); }, {"HandleClicked"},
-         {"SpecClicked"}},
-        {"selection", [] { hostsim::SelectRow(kTestDialog, kPopUp, 2); },
-         {"HandleSelectionChanged"}, {"SpecChanged"}},
+        {"click", [] { hostsim::Click(kTestDialog, kPopUp); }, {"HandleClicked"}, {"SpecClicked"}},
+        {"selection",
+         [] { hostsim::SelectRow(kTestDialog, kPopUp, 2); },
+         {"HandleSelectionChanged"},
+         {"SpecChanged"}},
         {"wheel",
-         [] { hostsim::Wheel(kTestDialog, kPopUp, {{3, -2}}); },
+         [] {
+             hostsim::Wheel(kTestDialog, kPopUp, {{3, -2}});
+         },
          {"HandleWheelTrackBegin", "HandleWheelTrackManipulate 3 -2", "HandleWheelTrackEnd"},
          {"ItemWheelTrackEntered", "ItemWheelTracked", "ItemWheelTrackExited"}},
         {"mouse move: neither forwarded nor passed on",
@@ -95,9 +97,8 @@ TEST_F(ItemControlsTest, ObserverForwardsSixEventsAndRunsTheHostHandlerAfterEach
          {}},
     };
     const std::vector<std::string> allHostHandlers = {
-        "ItemChanged",      "ItemMouseMoved",       "ItemToolTipRequested",
-        "SpecChanged",      "ItemWheelTrackEntered", "ItemWheelTracked",
-        "ItemWheelTrackExited", "SpecClicked"};
+        "ItemChanged",           "ItemMouseMoved",   "ItemToolTipRequested", "SpecChanged",
+        "ItemWheelTrackEntered", "ItemWheelTracked", "ItemWheelTrackExited", "SpecClicked"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingX<DG::PopUp> control(panel, kPopUp, cache);
@@ -109,8 +110,8 @@ TEST_F(ItemControlsTest, ObserverForwardsSixEventsAndRunsTheHostHandlerAfterEach
         c.act();
         EXPECT_EQ(control.calls, c.handlers);
         for (const std::string& h : allHostHandlers) {
-            const bool expected = std::find(c.hostHandlers.begin(), c.hostHandlers.end(), h) !=
-                                  c.hostHandlers.end();
+            const bool expected =
+                std::find(c.hostHandlers.begin(), c.hostHandlers.end(), h) != c.hostHandlers.end();
             EXPECT_EQ(hostsim::BaseHandlerCalls(kTestDialog, kPopUp, h) - before[h],
                       expected ? 1 : 0)
                 << h;
@@ -234,8 +235,8 @@ struct AllControls {
     SingleSelListBoxX<int, 2> listBox;
 };
 
-const short kAllItems[] = {kOkButton, kHiddenText, kTextEdit, kPicture, kIconItem,
-                           kIconButton, kScrollBar, kPopUp, kListView, kListBox};
+const short kAllItems[] = {kOkButton,   kHiddenText, kTextEdit, kPicture,  kIconItem,
+                           kIconButton, kScrollBar,  kPopUp,    kListView, kListBox};
 
 TEST_F(ItemControlsTest, ControlsDestroyedBeforeTheirPanelDetachWhatTheyAttached) {
     {

@@ -1,7 +1,6 @@
 // Tests of the list box with columns: cells from the composite binding, selection in terms of
 // entities, and the check-mark icons that a click on a cell flips.
 #include "DialogTestSupport.hpp"
-
 #include "lumvex/ac/dgx/ListBoxX.hpp"
 #include "model/ProductDBElements.hpp"
 
@@ -39,8 +38,9 @@ public:
             return {gloss->id};
         return {gloss->id, gloss->name};
     }
-    std::vector<std::shared_ptr<IIconOwner>>
-    GetComponentIcons(const GlossPtr&, boost::optional<glm::dvec2>, ApplicationContentCache&) const {
+    std::vector<std::shared_ptr<IIconOwner>> GetComponentIcons(const GlossPtr&,
+                                                               boost::optional<glm::dvec2>,
+                                                               ApplicationContentCache&) const {
         return {};
     }
 };
@@ -119,8 +119,9 @@ TEST_F(GlossListTest, FillMakesOneRowPerEntityWithAnyCellToShow) {
     const int redraws = hostsim::DialogItem(kTestDialog, kListBox).redrawCount;
     glosses.Fill(std::vector<GlossPtr>{g10, unnamed, idOnly, nameOnly, g30});
     EXPECT_EQ(glosses.entities, (std::vector<GlossPtr>{g10, idOnly, nameOnly, g30}));
-    EXPECT_EQ(CellTexts(), (std::vector<std::vector<std::u16string>>{
-                               {u"G10", u"Matt"}, {u"G50", u""}, {u"", u"Gloss"}, {u"G30", u"Silk"}}));
+    EXPECT_EQ(CellTexts(),
+              (std::vector<std::vector<std::u16string>>{
+                  {u"G10", u"Matt"}, {u"G50", u""}, {u"", u"Gloss"}, {u"G30", u"Silk"}}));
     const hostsim::DialogItemState& item = hostsim::DialogItem(kTestDialog, kListBox);
     EXPECT_FALSE(item.drawDisabled);
     EXPECT_EQ(item.redrawCount, redraws + 1);

@@ -187,13 +187,12 @@ TEST_F(DialogsTest, PostedCloseIsDeliveredAfterTheRunningAction) {
     poster.log = &observer.log;
     button.Attach(poster);
     observer.accept = false;
-    hostsim::QueueDialogScript(kDialog, {[] { hostsim::Click(kDialog, 1); },
-                                         [&] { observer.accept = true; },
-                                         [] { hostsim::Click(kDialog, 1); },
-                                         [&] { observer.log.push_back("not run"); }});
+    hostsim::QueueDialogScript(
+        kDialog, {[] { hostsim::Click(kDialog, 1); }, [&] { observer.accept = true; },
+                  [] { hostsim::Click(kDialog, 1); }, [&] { observer.log.push_back("not run"); }});
     EXPECT_TRUE(dialog.Invoke());
-    EXPECT_THAT(observer.log, ElementsAre("posted", "close requested", "posted",
-                                          "close requested"));
+    EXPECT_THAT(observer.log,
+                ElementsAre("posted", "close requested", "posted", "close requested"));
     EXPECT_EQ(hostsim::Dialog(kDialog).closeResponse, DG::ModalDialog::Accept);
     EXPECT_FALSE(dialog.Invoke()); // no script left: cancel
     button.Detach(poster);
@@ -213,8 +212,8 @@ TEST_F(DialogsTest, ModalDialogRunsItsOwnLoopInsideAPaletteAction) {
     } opener;
     opener.module = module;
     button.Attach(opener);
-    hostsim::QueueDialogScript(kDialog, {[] { hostsim::RequestClose(kDialog,
-                                                                    DG::ModalDialog::Accept); }});
+    hostsim::QueueDialogScript(kDialog,
+                               {[] { hostsim::RequestClose(kDialog, DG::ModalDialog::Accept); }});
     hostsim::Click(kDialog, 1);
     EXPECT_TRUE(opener.result);
     button.Detach(opener);

@@ -41,10 +41,10 @@ struct DialogItemState {
     bool bound = false; // a DG item object was made for it
     std::u16string text;
     std::shared_ptr<const DG::Icon> icon; // icon items: a copy of the icon set, null for none
-    Int32 value = 0, min = 0, max = 0; // scroll bars
+    Int32 value = 0, min = 0, max = 0;    // scroll bars
     std::vector<DialogRowState> rows;
-    short selected = 0; // 0: none
-    short viewMode = 0; // list views
+    short selected = 0;                  // 0: none
+    short viewMode = 0;                  // list views
     short itemWidth = 0, itemHeight = 0; // list views: the tile size; list boxes: row height
     std::vector<TabFieldState> tabFields;
     short headerItemCount = 0;
@@ -58,13 +58,14 @@ struct DialogState {
     std::u16string title;
     bool visible = false;
     bool itemsEnabled = true;
-    bool closed = false;        // an accepted close request ended or hid it
-    short closeResponse = 0;    // the response of the last accepted close (Accept 1, Cancel 2)
-    int attachedObservers = 0;  // panel observers
+    bool closed = false;       // an accepted close request ended or hid it
+    short closeResponse = 0;   // the response of the last accepted close (Accept 1, Cancel 2)
+    int attachedObservers = 0; // panel observers
 };
 
 bool DialogExists(short resId);
 DialogState Dialog(short resId);
+// The item's live state: valid until its panel is destroyed.
 const DialogItemState& DialogItem(short resId, short itemId);
 // Number of observers attached to an item (through any of its item objects).
 int AttachedItemObservers(short resId, short itemId);

@@ -2,12 +2,11 @@
 // of the add-on, owning its host panel and observing its close requests and idle events.
 #pragma once
 
+#include "HostAPI.hpp"
 #include "lumvex/ContentCache.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/ControlX.hpp"
 #include "lumvex/ac/interop/HostBoundary.hpp"
-
-#include "HostAPI.hpp"
 
 #include <functional>
 #include <string>

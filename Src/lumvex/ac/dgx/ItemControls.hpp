@@ -3,15 +3,15 @@
 // (pictures, icons, buttons, texts, text edit, scroll bar) and the text mix-in.
 #pragma once
 
+#include "HostAPI.hpp"
 #include "lumvex/ContentCache.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/ControlX.hpp"
 #include "lumvex/ac/interop/HostBoundary.hpp"
 
-#include "HostAPI.hpp"
-
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lumvex::ac::dgx {
 
@@ -160,8 +160,7 @@ public:
     using ItemControlX::ItemControlX;
 };
 
-class IconItemX : public ItemControlX<IconItemX, DG::IconItem>,
-                  public HasIconPropertyX<IconItemX> {
+class IconItemX : public ItemControlX<IconItemX, DG::IconItem>, public HasIconPropertyX<IconItemX> {
 public:
     using ItemControlX::ItemControlX;
 };
@@ -245,6 +244,29 @@ public:
     using ItemControlX<Derived, DGItem>::ItemControlX;
 
 protected:
+    // The entity of row `row` (from 1); the empty value (a value-initialised T) outside
+    // 1..number of entities.
+    static T _EntityAt(const std::vector<T>& entities, short row) {
+        if (row < 1 || static_cast<std::size_t>(row) > entities.size())
+            return T();
+        return entities[row - 1];
+    }
+
+    // The row (from 1) of the first entity equal to `entity`; 0 when none is.
+    static short _RowOf(const std::vector<T>& entities, const T& entity) {
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            if (entities[i] == entity)
+                return static_cast<short>(i + 1);
+        return 0;
+    }
+
+    // The selected entity when the host reports a selected row, else nothing.
+    std::vector<T> _SingleSelection() const {
+        if (this->hostObject->GetSelectedCount() > 0)
+            return {static_cast<const Derived*>(this)->GetSelectedEntity()};
+        return {};
+    }
+
     // Runs `appendRows` with the item's drawing disabled; drawing is enabled again and the
     // item redrawn once on every way out, an exception included.
     template <class F> void _AppendWithDrawingDisabled(F&& appendRows) {

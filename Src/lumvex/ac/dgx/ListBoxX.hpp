@@ -16,8 +16,7 @@ namespace lumvex::ac::dgx {
 //       const T&, boost::optional<glm::dvec2> size, ApplicationContentCache&) const;
 // Entry k is for column k + 1; an empty text or a null icon leaves the cell without one, and
 // entries missing at the end count as empty. Icons fit into size when a size is given.
-template <class T, short N, class = void, class = void, class = void, class = void,
-          class = void>
+template <class T, short N, class = void, class = void, class = void, class = void, class = void>
 class CompositeEntityBinding;
 
 // Icon resources of the check-mark states of list-box cells: -3 and -4 are the two states a
@@ -35,8 +34,7 @@ public:
         DG::ListBoxObserver::ItemChanged(event);
     }
     void ListBoxSelectionChanged(const DG::ListBoxSelectionEvent& event) override {
-        interop::CallFromHost("ListBoxSelectionChanged",
-                              [&] { control.HandleSelectionChanged(); });
+        interop::CallFromHost("ListBoxSelectionChanged", [&] { control.HandleSelectionChanged(); });
         DG::ListBoxObserver::ListBoxSelectionChanged(event);
     }
     void ListBoxClicked(const DG::ListBoxClickEvent& event) override {
@@ -54,8 +52,7 @@ class ListBoxX : public EntityBoundControlX<Derived, T, DGListBox>,
                  public SupportsSeparatorsPropertyX<Derived, DGListBox> {
 public:
     ListBoxX(const DG::Panel& panel, short itemId, ApplicationContentCache& cache)
-        : EntityBoundControlX<Derived, T, DGListBox>(panel, itemId, cache),
-          listBoxObserver(*this) {
+        : EntityBoundControlX<Derived, T, DGListBox>(panel, itemId, cache), listBoxObserver(*this) {
         this->hostObject->SetTabFieldCount(N);
         this->_ReplaceObserver(listBoxObserver);
         this->hostObject->SetHeaderItemCount(N);
@@ -119,21 +116,17 @@ public:
     // The entity of the selected row; the empty value (a value-initialised T) for none or for
     // a row that no entity stands for.
     T GetSelectedEntity() const {
-        const short row = this->_ItemToRow(this->hostObject->GetSelectedItem(1));
-        if (row < 1 || static_cast<std::size_t>(row) > entities.size())
-            return T();
-        return entities[row - 1];
+        return this->_EntityAt(entities, this->_ItemToRow(this->hostObject->GetSelectedItem(1)));
     }
 
     // Selects the row of the first entity equal to `entity` (shared pointers: the same
     // object). False, and the selection unchanged, when none is.
     bool Select(const T& entity) {
-        for (std::size_t i = 0; i < entities.size(); ++i)
-            if (entities[i] == entity) {
-                this->hostObject->SelectItem(this->_RowToItem(static_cast<short>(i + 1)));
-                return true;
-            }
-        return false;
+        const short row = this->_RowOf(entities, entity);
+        if (row == 0)
+            return false;
+        this->hostObject->SelectItem(this->_RowToItem(row));
+        return true;
     }
 
     // Replaces all rows by one row per element, in the container's order.
@@ -175,18 +168,13 @@ private:
 };
 
 template <class T, int N>
-class SingleSelListBoxX
-    : public ListBoxX<SingleSelListBoxX<T, N>, T, DG::SingleSelListBox, static_cast<short>(N),
-                      true> {
+class SingleSelListBoxX : public ListBoxX<SingleSelListBoxX<T, N>, T, DG::SingleSelListBox,
+                                          static_cast<short>(N), true> {
 public:
     using ListBoxX<SingleSelListBoxX<T, N>, T, DG::SingleSelListBox, static_cast<short>(N),
                    true>::ListBoxX;
 
-    std::vector<T> GetSelectedEntities(short) const override {
-        if (this->hostObject->GetSelectedCount() > 0)
-            return {this->GetSelectedEntity()};
-        return {};
-    }
+    std::vector<T> GetSelectedEntities(short) const override { return this->_SingleSelection(); }
 };
 
 } // namespace lumvex::ac::dgx

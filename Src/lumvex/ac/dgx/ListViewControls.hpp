@@ -117,20 +117,15 @@ public:
     // Selects the row of the first entity equal to `entity` (shared pointers: the same
     // object). False, and the selection unchanged, when none is.
     virtual bool Select(const T& entity) {
-        for (std::size_t i = 0; i < entities.size(); ++i)
-            if (entities[i] == entity) {
-                this->hostObject->SelectItem(_EntityRowToItem(static_cast<short>(i + 1)));
-                return true;
-            }
-        return false;
+        const short row = this->_RowOf(entities, entity);
+        if (row == 0)
+            return false;
+        this->hostObject->SelectItem(_EntityRowToItem(row));
+        return true;
     }
 
     // The entity of row `row` (from 1); the empty value outside 1..number of entities.
-    T GetEntityAt(short row) const {
-        if (row < 1 || static_cast<std::size_t>(row) > entities.size())
-            return T();
-        return entities[row - 1];
-    }
+    T GetEntityAt(short row) const { return this->_EntityAt(entities, row); }
 
     // Replaces all rows by one row per element, in the container's order.
     template <class Container> void Fill(Container&& container, bool force) {
@@ -189,11 +184,7 @@ public:
     using ListViewControlX<SingleSelListViewX<T>, T, DG::SingleSelListView,
                            false>::ListViewControlX;
 
-    std::vector<T> GetSelectedEntities(short) const override {
-        if (this->hostObject->GetSelectedCount() > 0)
-            return {this->GetSelectedEntity()};
-        return {};
-    }
+    std::vector<T> GetSelectedEntities(short) const override { return this->_SingleSelection(); }
 };
 
 } // namespace lumvex::ac::dgx

@@ -1,9 +1,8 @@
 // HostBoundary.cpp
 #include "lumvex/ac/interop/HostBoundary.hpp"
 
-#include "lumvex/ac/interop/ReportWriter.hpp"
-
 #include "GSRoot.hpp"
+#include "lumvex/ac/interop/ReportWriter.hpp"
 
 #include <string>
 

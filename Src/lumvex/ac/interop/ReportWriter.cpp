@@ -47,7 +47,7 @@ void ReportWriter::Flush() {
         WriteReportText(GS::UniString(kAlertLine), true);
     const std::string captured = buffer.str();
     WriteReportText(GS::UniString(captured.data(), static_cast<USize>(captured.size()), CC_Default),
-                  false);
+                    false);
     buffer.clear();
 }
 
