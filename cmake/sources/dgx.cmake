@@ -4,4 +4,6 @@ set(DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/dgx/ProcessWindow.cpp
 )
 set(TESTS_DGX_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/dgx/IconsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dgx/ImagesTest.cpp
 )

@@ -55,12 +55,14 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 }
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
+// Silent: a picture that does not decode is simply empty.
+[[noreturn]] void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 Picture DecodePng(const unsigned char* data, std::size_t size) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return Picture();
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, IgnorePngWarning);
     if (png == nullptr)
         return Picture();
     png_infop info = png_create_info_struct(png);

@@ -34,6 +34,10 @@ NewDisplay::NativeImage::Encoding IIconOwner::_GetEncoding(const std::string& pa
 }
 
 IconData::IconData(const char* data, int size, NewDisplay::NativeImage::Encoding encoding) {
+    Decode(data, size, encoding);
+}
+
+void IconData::Decode(const char* data, int size, NewDisplay::NativeImage::Encoding encoding) {
     if (data != nullptr && size > 0)
         SetImage(NewDisplay::NativeImage(data, size, encoding));
 }
@@ -70,10 +74,9 @@ void IconData::Scale(const glm::dvec2& box) {
     SetImage(scaled);
 }
 
-ContentIcon::ContentIcon(const std::string& path, const AnyKey& key)
-    : ApplicationContentObject(),
-      // The file is read before the picture part is built from its bytes.
-      IconData((Init(path.c_str(), key), data), static_cast<int>(size), _GetEncoding(path)) {
+ContentIcon::ContentIcon(const std::string& path, const AnyKey& key) {
+    Init(path.c_str(), key);
+    Decode(data, static_cast<int>(size), _GetEncoding(path));
     if (!key.IsEmpty()) {
         const glm::dvec2& box = key.Get<glm::dvec2>();
         Scale(box);

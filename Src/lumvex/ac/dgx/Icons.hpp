@@ -41,6 +41,11 @@ public:
     GX::Image gxImage;
     DG::Icon icon;
 
+protected:
+    // Empty, for a derived class that reads its bytes first and then decodes them.
+    IconData() = default;
+    void Decode(const char* data, int size, NewDisplay::NativeImage::Encoding encoding);
+
 private:
     void SetImage(const NewDisplay::NativeImage& picture);
 };
