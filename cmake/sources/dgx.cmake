@@ -6,4 +6,5 @@ set(DGX_SOURCES
 set(TESTS_DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/dgx/IconsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/ImagesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dgx/ProcessWindowTest.cpp
 )
