@@ -6,5 +6,6 @@ set(DGX_SOURCES
 set(TESTS_DGX_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/dgx/IconsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/ImagesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/dgx/PanelsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/dgx/ProcessWindowTest.cpp
 )

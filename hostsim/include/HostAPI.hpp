@@ -10,6 +10,7 @@
 #include "APILibPart.hpp"
 #include "APISelectors.hpp"
 #include "APITypeIds.hpp"
+#include "DGDialogs.hpp"
 #include "DGImage.hpp"
 #include "GSCollections.hpp"
 #include "GSRoot.hpp"

@@ -10,12 +10,11 @@ namespace {
 const char* const kAlertLine =
     "Hmmm... something went awfully wrong. Check 'File->Info->Session Report' for further "
     "details!";
+} // namespace
 
-// Captured text may hold '%', so it is always the argument of a fixed format.
-void WriteToReport(const GS::UniString& text, bool withAlert) {
+void WriteReportText(const GS::UniString& text, bool withAlert) {
     ACAPI_WriteReport(GS::UniString("%s"), withAlert, text);
 }
-} // namespace
 
 void StreamWriter::Flush() {
     if (writer != nullptr)
@@ -45,9 +44,9 @@ ReportWriter::~ReportWriter() { _Restore(); }
 void ReportWriter::Flush() {
     writer->flush();
     if (alert)
-        WriteToReport(GS::UniString(kAlertLine), true);
+        WriteReportText(GS::UniString(kAlertLine), true);
     const std::string captured = buffer.str();
-    WriteToReport(GS::UniString(captured.data(), static_cast<USize>(captured.size()), CC_Default),
+    WriteReportText(GS::UniString(captured.data(), static_cast<USize>(captured.size()), CC_Default),
                   false);
     buffer.clear();
 }

@@ -2,11 +2,17 @@
 // session report.
 #pragma once
 
+#include "GSRoot.hpp"
+
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 
 namespace lumvex::ac::interop {
+
+// Appends `text` to the session report as it is: it is the argument of a fixed format, so a
+// '%' in it is never read as a directive.
+void WriteReportText(const GS::UniString& text, bool withAlert);
 
 class StreamWriter {
 public:
