@@ -2,6 +2,7 @@
 // reports 100 steps, one that reports none and one that throws.
 #include "lumvex/ac/dgx/ProcessWindow.hpp"
 
+#include "hostsim/Dialogs.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/ProcessWindow.hpp"
 
@@ -39,10 +40,11 @@ const std::string kOpen = "IPWD \"Placing paint materials\" 1";
 const std::string kPhase = "SPRP \"Placing paint materials\" 100";
 const std::string kClose = "CPWD";
 
-// Only the four process-window selectors reached the host.
-void ExpectOnlyWindowCalls() {
-    for (const hostsim::CallRecord& call : hostsim::CallLog())
-        EXPECT_EQ(call.name.rfind("ACAPI_Interface '", 0), 0u) << call.name;
+// Only the four process-window selectors reached the host after the first `from` calls.
+void ExpectOnlyWindowCalls(std::size_t from) {
+    const auto& calls = hostsim::CallLog();
+    for (std::size_t i = from; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].name.rfind("ACAPI_Interface '", 0), 0u) << calls[i].name;
 }
 
 } // namespace
@@ -77,8 +79,20 @@ TEST(ProcessWindowPercent, RoundsHalfAwayFromZeroAndLimits) {
     }
 }
 
+TEST(ProcessWindow, TitleOfTheDialogResource) {
+    ProcessWindowX window(static_cast<short>(32503));
+    EXPECT_EQ(window.title, kTitle);
+    // The dialog was only read: never shown, gone again, and no window was opened.
+    EXPECT_FALSE(hostsim::DialogExists(32503));
+    EXPECT_TRUE(hostsim::ProcessWindowLog().empty());
+    EXPECT_TRUE(hostsim::Misuses().empty());
+    EXPECT_EQ(window.progress.goal, 1.0);
+    EXPECT_EQ(window.progress.threshold, 0.01);
+}
+
 TEST(ProcessWindow, HundredStepsUpdateTheBar84Times) {
-    ProcessWindowX window(kTitle);
+    ProcessWindowX window(static_cast<short>(32503));
+    const std::size_t hostCallsBefore = hostsim::CallLog().size();
     std::vector<std::string> expected = {kOpen, kPhase};
     window.Execute([&](IProgress& progress) {
         progress.SetGoal(100);
@@ -102,7 +116,7 @@ TEST(ProcessWindow, HundredStepsUpdateTheBar84Times) {
     EXPECT_FALSE(hostsim::ProcessWindow().open);
     EXPECT_TRUE(window.progress.ready);
     EXPECT_FALSE(window.progress.callback);
-    ExpectOnlyWindowCalls();
+    ExpectOnlyWindowCalls(hostCallsBefore);
     EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
@@ -138,5 +152,5 @@ TEST(ProcessWindow, ThrowingTaskClosesTheWindowAndPassesTheException) {
     EXPECT_FALSE(window.progress.callback);
     window.progress.Increment(0.5);
     EXPECT_EQ(hostsim::ProcessWindowLog().size(), 5u);
-    ExpectOnlyWindowCalls();
+    ExpectOnlyWindowCalls(0);
 }

@@ -12,7 +12,10 @@ namespace lumvex::ac::dgx {
 
 class ProcessWindowX {
 public:
-    // A window with this title (see also the constructor from a dialog resource).
+    // A window titled as the add-on's dialog resource `resId`, read from a modal dialog made
+    // and destroyed at once, never shown.
+    explicit ProcessWindowX(short resId);
+    // A window with this title.
     explicit ProcessWindowX(std::u16string title) : title(std::move(title)) {}
 
     // Runs task(progress) (the task takes a lumvex::IProgress&) with the window open: opened
