@@ -58,10 +58,14 @@ TEST(IconEncoding, ByLowerCasedEnding) {
         NativeImage::Encoding encoding;
     };
     const Case cases[] = {
-        {"A.PNG", NativeImage::PNG},        {"b.JPeG", NativeImage::JPEG},
-        {"dir/c.jpg", NativeImage::JPEG},   {"c.gif", NativeImage::Undecodable},
-        {".png", NativeImage::PNG},         {"png", NativeImage::Undecodable},
-        {"a.png.bak", NativeImage::Undecodable}, {"", NativeImage::Undecodable},
+        {"A.PNG", NativeImage::PNG},
+        {"b.JPeG", NativeImage::JPEG},
+        {"dir/c.jpg", NativeImage::JPEG},
+        {"c.gif", NativeImage::Undecodable},
+        {".png", NativeImage::PNG},
+        {"png", NativeImage::Undecodable},
+        {"a.png.bak", NativeImage::Undecodable},
+        {"", NativeImage::Undecodable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -76,18 +80,16 @@ TEST(IconScale, FitsTheBoxWithoutEnlarging) {
         int scaledWidth, scaledHeight;
     };
     const Case cases[] = {
-        {300, 100, {130, 33}, 99, 33},
-        {64, 64, {33, 33}, 33, 33},
+        {300, 100, {130, 33}, 99, 33}, {64, 64, {33, 33}, 33, 33},
         {30, 20, {50, 50}, 30, 20}, // never enlarged
         {33, 10, {33, 33}, 33, 10}, // exactly as wide as the box: not scaled
         {35, 68, {33, 33}, 16, 32}, // rounding of the doubles loses a pixel
-        {50, 55, {33, 33}, 29, 33},
-        {1000, 2, {33, 33}, 33, 1}, // 0.066 pixels high: kept at one
+        {50, 55, {33, 33}, 29, 33},    {1000, 2, {33, 33}, 33, 1}, // 0.066 pixels high: kept at one
         {10, 10, {0, 0}, 1, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " into " << c.box.x
-                                        << " x " << c.box.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " into " << c.box.x << " x " << c.box.y);
         std::string png = PngOf(Solid(c.width, c.height));
         IconData icon(png.data(), static_cast<int>(png.size()), NativeImage::PNG);
         icon.Scale(c.box);
@@ -153,7 +155,8 @@ TEST_F(IconFolderTest, SwatchWithoutColourOrSize) {
     auto plain = cache.Find<RGBRectangleIcon>("proto.png", AnyKey());
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->Icon().IsEmpty());
-    auto thin = cache.Find<RGBRectangleIcon>("proto.png", AnyKey(RGBRectangleData{1, 1, 1, 0.5, 9}));
+    auto thin =
+        cache.Find<RGBRectangleIcon>("proto.png", AnyKey(RGBRectangleData{1, 1, 1, 0.5, 9}));
     ASSERT_NE(thin, nullptr);
     EXPECT_TRUE(thin->Icon().IsEmpty());
 }
@@ -178,9 +181,12 @@ TEST_F(IconFolderTest, CacheKeys) {
         /* 4 */ {"JPEG, other name", Picture_, "photo.JPG", AnyKey(glm::dvec2(16, 16)), kNew},
         /* 5 */ {"swatch", Swatch, "proto.png", AnyKey(orange), kNew},
         /* 6 */ {"same swatch", Swatch, "proto.png", AnyKey(orange), 5},
-        /* 7 */ {"other width", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0, 8, 16}), kNew},
-        /* 8 */ {"other height", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0, 16, 8}), kNew},
-        /* 9 */ {"other colour", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0.1, 16, 16}), kNew},
+        /* 7 */
+        {"other width", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0, 8, 16}), kNew},
+        /* 8 */
+        {"other height", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0, 16, 8}), kNew},
+        /* 9 */
+        {"other colour", Swatch, "proto.png", AnyKey(RGBRectangleData{1, 0.5, 0.1, 16, 16}), kNew},
         /* 10 */ {"missing picture", Picture_, "none.png", AnyKey(), kNull},
         /* 11 */ {"missing again", Picture_, "none.png", AnyKey(), kNull},
         /* 12 */ {"missing prototype", Swatch, "none.png", AnyKey(orange), kNull},
@@ -236,10 +242,8 @@ TEST_F(IconFolderTest, PicturesThatDoNotDecodeGiveNoIcon) {
     };
     const Case cases[] = {
         {"png-bytes.gif", false}, // encoding 2
-        {"corrupt.png", false},
-        {"corrupt.jpg", false},
-        {"png-bytes.gif", true},
-        {"corrupt.png", true},
+        {"corrupt.png", false},   {"corrupt.jpg", false},
+        {"png-bytes.gif", true},  {"corrupt.png", true},
     };
     ApplicationContentCache cache(Root());
     for (const Case& c : cases) {

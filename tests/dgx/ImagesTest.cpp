@@ -1,8 +1,9 @@
 // ImagesTest.cpp: the stand-in's imaging: decoding, created images, filling, scaled drawing,
 // framework images and the add-on's icon resources.
+#include "hostsim/Images.hpp"
+
 #include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
-#include "hostsim/Images.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,15 +40,14 @@ TEST(NativeImage, DecodesPngAndJpeg) {
     EXPECT_EQ(png.GetPicture().rgba, rgba.rgba);
     EXPECT_EQ(png.GetPicture().format, PixelFormat::Rgba);
 
-    NativeImage rgbPng = Decode(
-        hostsim::EncodePng(hostsim::SolidPicture(4, 5, {1, 2, 3, 255}, PixelFormat::Rgb)),
-        NativeImage::PNG);
+    NativeImage rgbPng =
+        Decode(hostsim::EncodePng(hostsim::SolidPicture(4, 5, {1, 2, 3, 255}, PixelFormat::Rgb)),
+               NativeImage::PNG);
     EXPECT_EQ(rgbPng.GetPicture().format, PixelFormat::Rgb);
     EXPECT_EQ(rgbPng.GetPicture().At(3, 4), (Rgba{1, 2, 3, 255}));
 
-    NativeImage jpeg =
-        Decode(hostsim::EncodeJpeg(hostsim::SolidPicture(9, 7, {200, 40, 40, 255})),
-               NativeImage::JPEG);
+    NativeImage jpeg = Decode(hostsim::EncodeJpeg(hostsim::SolidPicture(9, 7, {200, 40, 40, 255})),
+                              NativeImage::JPEG);
     ASSERT_FALSE(jpeg.IsEmpty());
     EXPECT_EQ(jpeg.GetWidth(), 9u);
     EXPECT_EQ(jpeg.GetHeight(), 7u);
@@ -84,10 +84,10 @@ TEST(NativeImage, BytesThatDoNotDecodeGiveAnEmptyImage) {
 }
 
 TEST(NativeImage, NewImageTakesThePrototypesFormat) {
-    NativeImage rgbaPrototype = Decode(
-        hostsim::EncodePng(hostsim::SolidPicture(2, 2, {5, 5, 5, 255})), NativeImage::PNG);
-    NativeImage rgbPrototype = Decode(
-        hostsim::EncodeJpeg(hostsim::SolidPicture(2, 2, {5, 5, 5, 255})), NativeImage::JPEG);
+    NativeImage rgbaPrototype =
+        Decode(hostsim::EncodePng(hostsim::SolidPicture(2, 2, {5, 5, 5, 255})), NativeImage::PNG);
+    NativeImage rgbPrototype =
+        Decode(hostsim::EncodeJpeg(hostsim::SolidPicture(2, 2, {5, 5, 5, 255})), NativeImage::JPEG);
 
     NativeImage clear(3, 2, rgbaPrototype, 1.0);
     EXPECT_EQ(clear.GetPicture().format, PixelFormat::Rgba);
@@ -106,8 +106,8 @@ TEST(NativeImage, NewImageTakesThePrototypesFormat) {
 }
 
 TEST(NativeContext, FillSetsThePixelsWhoseCentreIsInside) {
-    NativeImage prototype = Decode(
-        hostsim::EncodePng(hostsim::SolidPicture(1, 1, {0, 0, 0, 255})), NativeImage::PNG);
+    NativeImage prototype =
+        Decode(hostsim::EncodePng(hostsim::SolidPicture(1, 1, {0, 0, 0, 255})), NativeImage::PNG);
     NativeImage image(5, 4, prototype, 1.0);
     // Centres 0.5 .. 4.5, the rectangle half open: x from 1.4 to 3.6 takes columns 1, 2, 3;
     // y from 0 to 1.5 takes row 0 only.

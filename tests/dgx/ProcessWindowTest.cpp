@@ -62,13 +62,13 @@ TEST(ProcessWindowPercent, RoundsHalfAwayFromZeroAndLimits) {
         {0.994999, 1, 99},
         {0.995, 1, 100},
         {1.0, 1, 100},
-        {3, 2, 100},        // above 100: limited
-        {1e300, 1, 100},    // limited before the conversion
+        {3, 2, 100},     // above 100: limited
+        {1e300, 1, 100}, // limited before the conversion
         {-0.004, 1, 0},
-        {-0.005, 1, -1},    // no lower limit
+        {-0.005, 1, -1}, // no lower limit
         {-1e300, 1, std::numeric_limits<Int32>::min()},
-        {0, 0, 0},          // not a number
-        {1, 0, 0},          // infinite
+        {0, 0, 0}, // not a number
+        {1, 0, 0}, // infinite
         {inf, 1, 0},
         {nan, 1, 0},
         {28, 100, 28},

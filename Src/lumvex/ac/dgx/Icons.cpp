@@ -94,8 +94,7 @@ RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKe
     const RGBRectangleData& d = key.Get<RGBRectangleData>();
     if (data == nullptr)
         return;
-    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size),
-                                      _GetEncoding(prototypePath));
+    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size), _GetEncoding(prototypePath));
     if (prototype.IsEmpty()) {
         ReportUndecodable(prototypePath);
         DropData();
@@ -103,9 +102,9 @@ RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKe
     }
     NewDisplay::NativeImage swatch(TruncateToInt32(d.width), TruncateToInt32(d.height), prototype,
                                    1.0);
-    swatch.GetContext().FillRect(0, 0, static_cast<float>(d.width), static_cast<float>(d.height),
-                                 Gfx::Color(ComponentByte(d.r), ComponentByte(d.g),
-                                            ComponentByte(d.b), 255));
+    swatch.GetContext().FillRect(
+        0, 0, static_cast<float>(d.width), static_cast<float>(d.height),
+        Gfx::Color(ComponentByte(d.r), ComponentByte(d.g), ComponentByte(d.b), 255));
     icon = GX::Image(swatch).ToDGIcon();
 }
 

@@ -29,7 +29,7 @@ Int32 ProcessWindowX::Percent(double done, double goal) {
 }
 
 void ProcessWindowX::ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
-                                       void* parameter) {
+                                        void* parameter) {
     GS::UniString hostText(text);
     ACAPI_Interface(id, &hostText, parameter);
 }

@@ -53,8 +53,7 @@ public:
     static Int32 Percent(double done, double goal);
 
     // Calls ACAPI_Interface(id, &text as a host string, parameter); the result is ignored.
-    static void ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
-                                   void* parameter);
+    static void ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text, void* parameter);
 
     SimpleProgress progress;
     std::u16string title;
