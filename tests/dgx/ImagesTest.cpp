@@ -31,6 +31,12 @@ Picture TwoHalves(int width, int height) {
     return p;
 }
 
+// Draws `source` at the origin, scaled alike in both directions, with averaging.
+void DrawScaled(NativeImage& target, const NativeImage& source, float scale, float rotation = 0) {
+    target.GetContext().DrawImage(source, scale, scale, rotation, 0, 0, false, 1.0,
+                                  NewDisplay::FilteringMode::Average, nullptr);
+}
+
 } // namespace
 
 TEST(NativeImage, DecodesPngAndJpeg) {
@@ -127,8 +133,7 @@ TEST(NativeContext, FillSetsThePixelsWhoseCentreIsInside) {
 TEST(NativeContext, DrawImageScalesWithAveraging) {
     NativeImage source = Decode(hostsim::EncodePng(TwoHalves(8, 4)), NativeImage::PNG);
     NativeImage target(4, 2, source, 1.0);
-    target.GetContext().DrawImage(source, 0.5f, 0.5f, 0, 0, 0, false, 1.0,
-                                  NewDisplay::FilteringMode::Average, nullptr);
+    DrawScaled(target, source, 0.5f);
     const Picture& p = target.GetPicture();
     EXPECT_EQ(p.At(0, 0), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(p.At(1, 1), (Rgba{255, 0, 0, 255}));
@@ -137,16 +142,14 @@ TEST(NativeContext, DrawImageScalesWithAveraging) {
 
     // A target pixel across the border of the halves gets their average.
     NativeImage odd(3, 1, source, 1.0);
-    odd.GetContext().DrawImage(source, 3.0f / 8, 3.0f / 8, 0, 0, 0, false, 1.0,
-                               NewDisplay::FilteringMode::Average, nullptr);
+    DrawScaled(odd, source, 3.0f / 8);
     EXPECT_EQ(odd.GetPicture().At(1, 0), (Rgba{128, 0, 128, 255}));
 }
 
 TEST(NativeContext, DrawImageWithRotationIsRecordedAndDrawsNothing) {
     NativeImage source = Decode(hostsim::EncodePng(TwoHalves(4, 4)), NativeImage::PNG);
     NativeImage target(4, 4, source, 1.0);
-    target.GetContext().DrawImage(source, 1, 1, 0.5f, 0, 0, false, 1.0,
-                                  NewDisplay::FilteringMode::Average, nullptr);
+    DrawScaled(target, source, 1, 0.5f);
     EXPECT_EQ(target.GetPicture().At(0, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(hostsim::Misuses().size(), 1u);
 }
