@@ -22,8 +22,8 @@ std::size_t HashDouble(double value) {
 std::size_t HashName(const std::string& name) {
     std::size_t seed = 0;
     for (char c : name)
-        seed = HashCombine(seed, static_cast<std::size_t>(static_cast<std::int64_t>(
-                                     static_cast<signed char>(c))));
+        seed = HashCombine(
+            seed, static_cast<std::size_t>(static_cast<std::int64_t>(static_cast<signed char>(c))));
     return seed;
 }
 

@@ -55,12 +55,14 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 }
 
 void IgnorePngWarning(png_structp, png_const_charp) {}
+// Silent: a picture that does not decode is simply empty.
+[[noreturn]] void FailPng(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 Picture DecodePng(const unsigned char* data, std::size_t size) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return Picture();
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailPng, IgnorePngWarning);
     if (png == nullptr)
         return Picture();
     png_infop info = png_create_info_struct(png);
@@ -78,8 +80,8 @@ Picture DecodePng(const unsigned char* data, std::size_t size) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         png_error(png, "size out of range");
     png_byte colorType = png_get_color_type(png, info);
-    bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
-                 png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    bool alpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     // Everything to 8-bit RGBA.
     png_set_expand(png);
     png_set_strip_16(png);
@@ -136,8 +138,8 @@ Picture DecodeJpeg(const unsigned char* data, std::size_t size) {
     decoded = Blank(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                     PixelFormat::Rgb);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &decoded.rgba[static_cast<std::size_t>(info.output_scanline) *
-                                     info.output_width * 4];
+        JSAMPROW row =
+            &decoded.rgba[static_cast<std::size_t>(info.output_scanline) * info.output_width * 4];
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -164,7 +166,8 @@ NewDisplay::NativeImage::Encoding EncodingOfFile(const std::string& path) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto endsWith = [&](const std::string& end) {
-        return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+        return lower.size() >= end.size() &&
+               lower.compare(lower.size() - end.size(), end.size(), end) == 0;
     };
     if (endsWith(".png"))
         return NewDisplay::NativeImage::PNG;

@@ -32,8 +32,7 @@ const std::vector<ProcessWindowCall>& ProcessWindowLog() { return State().log; }
 const ProcessWindowState& ProcessWindow() { return State().window; }
 
 bool detail::IsProcessWindowSelector(API_InterfaceID code) {
-    return code == IntSel_IPWD || code == IntSel_SPRP || code == IntSel_SPRV ||
-           code == IntSel_CPWD;
+    return code == IntSel_IPWD || code == IntSel_SPRP || code == IntSel_SPRV || code == IntSel_CPWD;
 }
 
 GSErrCode detail::ProcessWindowSelector(API_InterfaceID code, void* par1, void* par2) {

@@ -1,6 +1,7 @@
 // ContentCacheTest.cpp: the content cache with a content class of the test's own that keeps
 // the file's bytes: sharing by name and key, files that give no bytes, refused names, keys.
 #include "lumvex/ContentCache.hpp"
+
 #include "support/TempFolder.hpp"
 
 #include <boost/filesystem/operations.hpp>
@@ -168,8 +169,8 @@ TEST_F(ContentCacheTest, NamesThatAreEmptyOrLeaveTheIconsFolderAreRefused) {
     EXPECT_EQ(GetCapturedStderr(), "");
 
     const std::string absolute = (folder.Path() / "secret.png").string();
-    for (const std::string& name : {std::string("../secret.png"), std::string("x/../../secret.png"),
-                                    absolute}) {
+    for (const std::string& name :
+         {std::string("../secret.png"), std::string("x/../../secret.png"), absolute}) {
         SCOPED_TRACE(name);
         CaptureStderr();
         EXPECT_EQ(cache.Find<RawContent>(name, AnyKey()), nullptr);

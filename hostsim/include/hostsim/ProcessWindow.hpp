@@ -10,10 +10,10 @@
 namespace hostsim {
 
 struct ProcessWindowCall {
-    std::string selector;    // "IPWD", "SPRP", "SPRV" or "CPWD"
-    std::u16string title;    // 'IPWD' and 'SPRP': the title passed; else empty
-    bool hasValue = false;   // false for 'CPWD' and for a null value pointer
-    Int32 value = 0;         // phases ('IPWD'), maximum ('SPRP') or value ('SPRV')
+    std::string selector;  // "IPWD", "SPRP", "SPRV" or "CPWD"
+    std::u16string title;  // 'IPWD' and 'SPRP': the title passed; else empty
+    bool hasValue = false; // false for 'CPWD' and for a null value pointer
+    Int32 value = 0;       // phases ('IPWD'), maximum ('SPRP') or value ('SPRV')
 };
 // Every process-window call since the last Reset, in order. A call that an injected fault
 // answered is not in it (the window did not see it).

@@ -34,6 +34,10 @@ NewDisplay::NativeImage::Encoding IIconOwner::_GetEncoding(const std::string& pa
 }
 
 IconData::IconData(const char* data, int size, NewDisplay::NativeImage::Encoding encoding) {
+    Decode(data, size, encoding);
+}
+
+void IconData::Decode(const char* data, int size, NewDisplay::NativeImage::Encoding encoding) {
     if (data != nullptr && size > 0)
         SetImage(NewDisplay::NativeImage(data, size, encoding));
 }
@@ -70,10 +74,9 @@ void IconData::Scale(const glm::dvec2& box) {
     SetImage(scaled);
 }
 
-ContentIcon::ContentIcon(const std::string& path, const AnyKey& key)
-    : ApplicationContentObject(),
-      // The file is read before the picture part is built from its bytes.
-      IconData((Init(path.c_str(), key), data), static_cast<int>(size), _GetEncoding(path)) {
+ContentIcon::ContentIcon(const std::string& path, const AnyKey& key) {
+    Init(path.c_str(), key);
+    Decode(data, static_cast<int>(size), _GetEncoding(path));
     if (!key.IsEmpty()) {
         const glm::dvec2& box = key.Get<glm::dvec2>();
         Scale(box);
@@ -91,8 +94,7 @@ RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKe
     const RGBRectangleData& d = key.Get<RGBRectangleData>();
     if (data == nullptr)
         return;
-    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size),
-                                      _GetEncoding(prototypePath));
+    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size), _GetEncoding(prototypePath));
     if (prototype.IsEmpty()) {
         ReportUndecodable(prototypePath);
         DropData();
@@ -100,9 +102,9 @@ RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKe
     }
     NewDisplay::NativeImage swatch(TruncateToInt32(d.width), TruncateToInt32(d.height), prototype,
                                    1.0);
-    swatch.GetContext().FillRect(0, 0, static_cast<float>(d.width), static_cast<float>(d.height),
-                                 Gfx::Color(ComponentByte(d.r), ComponentByte(d.g),
-                                            ComponentByte(d.b), 255));
+    swatch.GetContext().FillRect(
+        0, 0, static_cast<float>(d.width), static_cast<float>(d.height),
+        Gfx::Color(ComponentByte(d.r), ComponentByte(d.g), ComponentByte(d.b), 255));
     icon = GX::Image(swatch).ToDGIcon();
 }
 

@@ -41,6 +41,11 @@ public:
     GX::Image gxImage;
     DG::Icon icon;
 
+protected:
+    // Empty, for a derived class that reads its bytes first and then decodes them.
+    IconData() = default;
+    void Decode(const char* data, int size, NewDisplay::NativeImage::Encoding encoding);
+
 private:
     void SetImage(const NewDisplay::NativeImage& picture);
 };
@@ -56,7 +61,7 @@ public:
 // Colour and size of a swatch. == compares all five fields; the key hash covers the colour
 // only.
 struct RGBRectangleData {
-    double r = 0, g = 0, b = 0; // 0 to 1
+    double r = 0, g = 0, b = 0;   // 0 to 1
     double width = 0, height = 0; // pixels
 
     bool operator==(const RGBRectangleData& other) const {

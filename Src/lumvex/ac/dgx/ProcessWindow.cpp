@@ -1,7 +1,9 @@
 // ProcessWindow.cpp: the percentage shown and the host call with a title.
 #include "lumvex/ac/dgx/ProcessWindow.hpp"
 
+#include "lumvex/ContentCache.hpp"
 #include "lumvex/NumericCast.hpp"
+#include "lumvex/ac/dgx/DialogX.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,11 @@ namespace lumvex::ac::dgx {
 
 namespace {
 constexpr double kFullPercent = 100;
+}
+
+ProcessWindowX::ProcessWindowX(short resId) {
+    DialogX<DG::ModalDialog> dialog(resId, ApplicationContentCache::Empty());
+    title = dialog.GetTitle();
 }
 
 Int32 ProcessWindowX::Percent(double done, double goal) {
@@ -22,7 +29,7 @@ Int32 ProcessWindowX::Percent(double done, double goal) {
 }
 
 void ProcessWindowX::ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
-                                       void* parameter) {
+                                        void* parameter) {
     GS::UniString hostText(text);
     ACAPI_Interface(id, &hostText, parameter);
 }

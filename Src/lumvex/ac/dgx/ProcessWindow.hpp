@@ -12,7 +12,10 @@ namespace lumvex::ac::dgx {
 
 class ProcessWindowX {
 public:
-    // A window with this title (see also the constructor from a dialog resource).
+    // A window titled as the add-on's dialog resource `resId`, read from a modal dialog made
+    // and destroyed at once, never shown.
+    explicit ProcessWindowX(short resId);
+    // A window with this title.
     explicit ProcessWindowX(std::u16string title) : title(std::move(title)) {}
 
     // Runs task(progress) (the task takes a lumvex::IProgress&) with the window open: opened
@@ -50,8 +53,7 @@ public:
     static Int32 Percent(double done, double goal);
 
     // Calls ACAPI_Interface(id, &text as a host string, parameter); the result is ignored.
-    static void ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
-                                   void* parameter);
+    static void ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text, void* parameter);
 
     SimpleProgress progress;
     std::u16string title;
