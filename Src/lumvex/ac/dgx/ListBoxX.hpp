@@ -84,14 +84,15 @@ public:
     // of the row height. Exceptions of the binding pass out; the entity then has no row.
     virtual void AppendEntity(const T& entity) {
         const short rowHeight = this->hostObject->GetItemHeight();
-        boost::optional<glm::dvec2> size;
-        if (FitIcon)
-            size = glm::dvec2(rowHeight, rowHeight);
         CompositeEntityBinding<T, N> binding;
         // Copied: a binding may hand out storage that its next call refills.
         std::vector<std::u16string> texts = binding.GetComponentTexts(entity);
-        std::vector<std::shared_ptr<IIconOwner>> icons =
-            binding.GetComponentIcons(entity, size, this->cache);
+        std::vector<std::shared_ptr<IIconOwner>> icons;
+        if constexpr (FitIcon)
+            icons =
+                binding.GetComponentIcons(entity, glm::dvec2(rowHeight, rowHeight), this->cache);
+        else
+            icons = binding.GetComponentIcons(entity, boost::none, this->cache);
         texts.resize(N);
         icons.resize(N);
         bool empty = true;

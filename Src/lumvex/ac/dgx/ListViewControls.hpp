@@ -91,10 +91,11 @@ public:
         const std::u16string text = binding.GetText(entity, this->cache);
         const short width = this->hostObject->GetWidth();
         const short height = this->hostObject->GetHeight();
-        boost::optional<glm::dvec2> size;
-        if (FitIcon)
-            size = glm::dvec2(width, height);
-        const std::shared_ptr<IIconOwner> icon = binding.GetIcon(entity, size, this->cache);
+        std::shared_ptr<IIconOwner> icon;
+        if constexpr (FitIcon)
+            icon = binding.GetIcon(entity, glm::dvec2(width, height), this->cache);
+        else
+            icon = binding.GetIcon(entity, boost::none, this->cache);
         if (!force && text.empty() && !icon)
             return;
         // Stored without a chance to fail once the host row exists.
