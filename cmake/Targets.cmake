@@ -70,4 +70,8 @@ function(pelmo_add_generation gen)
     # Synchronisation context, undoable commands, attribute and element resources.
     pelmo_library(pelmo_sync${sfx} "${SYNC_SOURCES}")
     pelmo_link(pelmo_sync${sfx} pelmo_planmodel${sfx} zulpa${sfx})
+
+    # Paint application: state, colour-manager controller, master GDL scripts.
+    pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
+    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx})
 endfunction()

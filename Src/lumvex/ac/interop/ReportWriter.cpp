@@ -17,6 +17,10 @@ void WriteToReport(const GS::UniString& text, bool withAlert) {
 }
 } // namespace
 
+void WriteReportText(const std::u16string& text, bool withAlert) {
+    WriteToReport(GS::UniString(text.data(), static_cast<USize>(text.size())), withAlert);
+}
+
 void StreamWriter::Flush() {
     if (writer != nullptr)
         writer->flush();

@@ -5,8 +5,13 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <string>
 
 namespace lumvex::ac::interop {
+
+// Writes the text to the session report as it stands ('%' included), with the host's alert
+// when `withAlert` is set.
+void WriteReportText(const std::u16string& text, bool withAlert);
 
 class StreamWriter {
 public:
