@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <locale>
+#include <string_view>
 #include <unordered_map>
 
 namespace pelmo {
@@ -87,9 +88,9 @@ void ColorManagerController::CheckForExistingPelmoSurfaceMaterials() {
     if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
         return;
     const std::u16string separator = _Separator();
-    // Palette entries by variation name: a project material of a listed variation only adds
-    // its name to the entry.
-    std::unordered_map<std::u16string, std::size_t> paletteByName;
+    // Palette entries by variation name (the catalogue's own text): a project material of a
+    // listed variation only adds its name to the entry.
+    std::unordered_map<std::u16string_view, std::size_t> paletteByName;
     for (std::size_t i = 0; i < paletteVariations.size(); ++i)
         paletteByName.emplace(paletteVariations[i]->name, i);
 
@@ -110,8 +111,8 @@ void ColorManagerController::CheckForExistingPelmoSurfaceMaterials() {
         if (!name.BeginsWith(prefix))
             continue;
         const std::u16string materialName = lumvex::U(name);
-        const std::u16string rest = materialName.substr(prefix.GetLength());
-        const auto listed = paletteByName.find(rest);
+        const auto listed =
+            paletteByName.find(std::u16string_view(materialName).substr(prefix.GetLength()));
         if (listed != paletteByName.end()) {
             paletteMaterials[listed->second].push_back(materialName);
             continue;
@@ -155,7 +156,7 @@ ColorManagerController::_ResolveMaterial(const std::u16string& materialName,
             if (!variationIndex)
                 variationIndex.emplace(productDB);
             if (const std::shared_ptr<ProductVariation>* found =
-                    variationIndex->Find(variationName))
+                    variationIndex->Find(*color, *texture, *product, variationName))
                 return *found;
             reason = u"Error! The following product variation is invalid: " + variationName;
         }

@@ -1,50 +1,60 @@
 // VariationNameIndex.cpp
 #include "controllers/VariationNameIndex.hpp"
 
-#include <functional>
-
 namespace pelmo {
-
-namespace {
-
-std::uint64_t _HashName(const std::u16string& name) { return std::hash<std::u16string>()(name); }
-
-} // namespace
 
 VariationNameIndex::VariationNameIndex(const ProductDB& catalogue) {
     const ProductDB::Range<ProductVariation> list = catalogue.Variations();
     if (list.empty())
         return;
     variations = &*list.begin();
-    std::size_t slotCount = 16;
-    while (slotCount < 2 * list.size())
-        slotCount *= 2;
-    slots.resize(slotCount);
-    for (std::size_t position = 0; position < list.size(); ++position) {
-        const std::u16string& name = variations[position]->name;
-        const std::uint64_t hash = _HashName(name);
-        Slot& slot = slots[_SlotOf(name, hash)];
-        if (!slot.position) // else an earlier variation of the name stays
-            slot = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(position + 1)};
+    const auto count = static_cast<std::size_t>(list.size());
+
+    // Variations of one colour mostly follow each other: the slot of the last colour is
+    // reused without a lookup.
+    std::vector<std::uint32_t> slotOf(count);
+    std::vector<std::uint32_t> sizes;
+    const Color* lastColor = nullptr;
+    std::uint32_t lastSlot = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Color* color = variations[i]->color.get();
+        if (color != lastColor || i == 0) {
+            const auto inserted =
+                colorSlots.emplace(color, static_cast<std::uint32_t>(colorSlots.size()));
+            if (inserted.second)
+                sizes.push_back(0);
+            lastColor = color;
+            lastSlot = inserted.first->second;
+        }
+        slotOf[i] = lastSlot;
+        ++sizes[lastSlot];
+    }
+
+    offsets.assign(sizes.size() + 1, 0);
+    for (std::size_t s = 0; s < sizes.size(); ++s)
+        offsets[s + 1] = offsets[s] + sizes[s];
+    entries.resize(count);
+    std::vector<std::uint32_t> next(offsets.begin(), offsets.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ProductVariation& variation = *variations[i];
+        entries[next[slotOf[i]]++] =
+            Entry{variation.texture.get(), variation.product.get(), static_cast<std::uint32_t>(i)};
     }
 }
 
-std::size_t VariationNameIndex::_SlotOf(const std::u16string& name, std::uint64_t hash) const {
-    const auto low = static_cast<std::uint32_t>(hash);
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(hash >> 32 ^ hash) & mask;
-    while (slots[i].position &&
-           (slots[i].hash != low || variations[slots[i].position - 1]->name != name))
-        i = (i + 1) & mask;
-    return i;
-}
-
 const std::shared_ptr<ProductVariation>*
-VariationNameIndex::Find(const std::u16string& name) const {
-    if (slots.empty())
+VariationNameIndex::Find(const Color& color, const Texture& texture, const Product& product,
+                         const std::u16string& name) const {
+    const auto slot = colorSlots.find(&color);
+    if (slot == colorSlots.end())
         return nullptr;
-    const Slot& slot = slots[_SlotOf(name, _HashName(name))];
-    return slot.position ? &variations[slot.position - 1] : nullptr;
+    for (std::uint32_t k = offsets[slot->second]; k < offsets[slot->second + 1]; ++k) {
+        const Entry& entry = entries[k];
+        if (entry.texture == &texture && entry.product == &product &&
+            variations[entry.position]->name == name)
+            return &variations[entry.position];
+    }
+    return nullptr;
 }
 
 } // namespace pelmo
