@@ -77,8 +77,9 @@ void ColorManagerController::CheckForExistingPelmoSurfaceMaterials() {
         fill.Api2Model(solidFill, context, 1);
         if (fill.attribute.filltype.subType != APIFill_Solid)
             lumvex::ac::interop::WriteReportText(
-                u"The project's fill 65 is not a solid fill; the paint materials refer to it "
-                u"all the same.\n",
+                std::u16string(
+                    u"The project's fill 65 is not a solid fill; the paint materials refer to it "
+                    u"all the same.\n"),
                 false);
     }
     if (!productDB.loaded)
