@@ -74,4 +74,8 @@ function(pelmo_add_generation gen)
     # Dialog toolkit: icons, process window.
     pelmo_library(pelmo_dgx${sfx} "${DGX_SOURCES}")
     pelmo_link(pelmo_dgx${sfx} pelmo_base${sfx} glm::glm)
+
+    # Paint application: state, colour-manager controller, master GDL scripts.
+    pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
+    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx})
 endfunction()

@@ -12,6 +12,7 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/Dialogs.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Images.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/ProcessWindow.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/PaintProject.cpp
 )
 set(TESTS_SUPPORT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp

@@ -16,6 +16,10 @@ void WriteReportText(const GS::UniString& text, bool withAlert) {
     ACAPI_WriteReport(GS::UniString("%s"), withAlert, text);
 }
 
+void WriteReportText(const std::u16string& text, bool withAlert) {
+    WriteReportText(GS::UniString(text.data(), static_cast<USize>(text.size())), withAlert);
+}
+
 void StreamWriter::Flush() {
     if (writer != nullptr)
         writer->flush();

@@ -7,12 +7,15 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <string>
 
 namespace lumvex::ac::interop {
 
 // Appends `text` to the session report as it is: it is the argument of a fixed format, so a
 // '%' in it is never read as a directive.
 void WriteReportText(const GS::UniString& text, bool withAlert);
+// The same for UTF-16 text.
+void WriteReportText(const std::u16string& text, bool withAlert);
 
 class StreamWriter {
 public:

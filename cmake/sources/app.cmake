@@ -1,0 +1,14 @@
+# Sources of the app area (the paint application's model and controllers) and its tests.
+set(APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/ApplicationState.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/VariationNameIndex.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/ColorManagerController.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/MasterGDL.cpp
+)
+set(TESTS_APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorCascadeTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/PaletteRebuildTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/PaletteEditTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/MasterGDLTest.cpp
+)
