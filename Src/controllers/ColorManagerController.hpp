@@ -34,13 +34,16 @@ public:
     // The view hears of every change from now on; null stops the notifications. Not owned.
     void AttachView(IColorManagerView* newView) { view = newView; }
 
-    // Fills the palette from the project's surface materials whose names carry the prefix
-    // "Pelmo" + separator_ustr; run once, by the constructor, and not at all when the catalogue
-    // did not load. A material the catalogue cannot resolve is reported and left out.
+    // Reads the project's fill 65 (reported when it is not solid), then fills the palette from
+    // the project's surface materials whose names carry the prefix "Pelmo" + separator_ustr,
+    // unless the catalogue did not load. A material the catalogue cannot resolve is reported
+    // and left out. Run once, by the constructor.
     void CheckForExistingPelmoSurfaceMaterials();
 
     // The choice cascade. Each choice selects the first entry of the next level when
-    // `cascade` is set; the view hears of each level that changes.
+    // `cascade` is set; the view hears of each level that changes. A new chart clears the
+    // colour, gloss and product first; colours, glosses and the palette need a chart and a
+    // texture.
     void ChangeColorChartFilter(const Paint_Type& paintType, bool cascade);
     void ChangeColorChart(const std::shared_ptr<ColorChart>& chart, bool cascade,
                           bool selectTexture);
@@ -49,7 +52,7 @@ public:
     void ChangeShininess(const std::shared_ptr<Gloss>& gloss, bool cascade);
     void ChangeProduct(const std::shared_ptr<Product>& product);
 
-    // Appends the variation of the current choice unless one of its name is listed; its
+    // Appends the variation of the current choice unless a variation of its name is listed; its
     // materials leave the deletion queue. Throws lumvex::LumvexException when the catalogue
     // does not sell the combination.
     void AddCurrentVariationToPalette();

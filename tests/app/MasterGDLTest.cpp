@@ -20,7 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct VariationSpec {
+struct VariationFields {
     std::u16string textureId = u"02";
     std::string gsm = "Fine02.gsm";
     std::u16string colorId = u"1001";
@@ -29,25 +29,25 @@ struct VariationSpec {
     std::u16string name = u"P1|T02|1001|White|S 0500-N|Lum45.5|Wall Matt|G40";
 };
 
-std::shared_ptr<pelmo::ProductVariation> MakeVariation(const VariationSpec& spec) {
+std::shared_ptr<pelmo::ProductVariation> MakeVariation(const VariationFields& fields) {
     auto texture = std::make_shared<pelmo::Texture>();
-    texture->id = spec.textureId;
-    texture->gsm = spec.gsm;
+    texture->id = fields.textureId;
+    texture->gsm = fields.gsm;
     auto color = std::make_shared<pelmo::Color>();
-    color->id = spec.colorId;
-    color->r = spec.r;
-    color->g = spec.g;
-    color->b = spec.b;
-    color->luminance = spec.luminance;
+    color->id = fields.colorId;
+    color->r = fields.r;
+    color->g = fields.g;
+    color->b = fields.b;
+    color->luminance = fields.luminance;
     auto gloss = std::make_shared<pelmo::Gloss>();
-    gloss->id = u"G" + lumvex::U(std::to_string(spec.gloss));
-    gloss->value = spec.gloss;
+    gloss->id = u"G" + lumvex::U(std::to_string(fields.gloss));
+    gloss->value = fields.gloss;
     auto variation = std::make_shared<pelmo::ProductVariation>();
     variation->texture = texture;
     variation->color = color;
     variation->gloss = gloss;
     variation->product = std::make_shared<pelmo::Product>();
-    variation->name = variation->id = spec.name;
+    variation->name = variation->id = fields.name;
     return variation;
 }
 
@@ -132,10 +132,10 @@ TEST_F(MasterGDL, WritesHeaderAndTemplateWithoutCarriageReturns) {
 
 TEST_F(MasterGDL, WritesTheLatin1FormOfTheName) {
     WriteTemplate("Fine02", "");
-    VariationSpec spec;
-    spec.name = u"P1|T02|1001|Cr\u00E8me|S 0500-N|Lum45.5|Wall Matt|G40";
+    VariationFields fields;
+    fields.name = u"P1|T02|1001|Cr\u00E8me|S 0500-N|Lum45.5|Wall Matt|G40";
 
-    EXPECT_TRUE(controller->SaveMasterGDL(MakeVariation(spec), output.Path()));
+    EXPECT_TRUE(controller->SaveMasterGDL(MakeVariation(fields), output.Path()));
 
     EXPECT_THAT(ReadBytes(output.Path() / "material0.gdl"),
                 ::testing::HasSubstr("material_name = \"Pelmo|P1|T02|1001|Cr\xE8me|"));
@@ -158,10 +158,10 @@ TEST_F(MasterGDL, NumbersTexturedVariationsOnlyAndUsesUpFailedNumbers) {
     };
     std::vector<bool> handled;
     for (const Step& step : steps) {
-        VariationSpec spec;
-        spec.textureId = step.textureId;
-        spec.gsm = step.gsm;
-        handled.push_back(controller->SaveMasterGDL(MakeVariation(spec), output.Path()));
+        VariationFields fields;
+        fields.textureId = step.textureId;
+        fields.gsm = step.gsm;
+        handled.push_back(controller->SaveMasterGDL(MakeVariation(fields), output.Path()));
     }
 
     EXPECT_THAT(handled, ElementsAre(true, false, false, true, true));
@@ -192,14 +192,14 @@ TEST_F(MasterGDL, FormatsNumbersAlikeInAnyGlobalLocale) {
     ScopedGlobalLocale locale(std::locale(std::locale::classic(), new GroupingPunct));
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        VariationSpec spec;
-        spec.r = c.r;
-        spec.g = c.g;
-        spec.b = c.b;
-        spec.luminance = c.luminance;
-        spec.gloss = c.gloss;
+        VariationFields fields;
+        fields.r = c.r;
+        fields.g = c.g;
+        fields.b = c.b;
+        fields.luminance = c.luminance;
+        fields.gloss = c.gloss;
         const std::string file = "material" + std::to_string(controller->GdlCounter()) + ".gdl";
-        ASSERT_TRUE(controller->SaveMasterGDL(MakeVariation(spec), output.Path()));
+        ASSERT_TRUE(controller->SaveMasterGDL(MakeVariation(fields), output.Path()));
         const std::string bytes = ReadBytes(output.Path() / file);
         const std::size_t start = bytes.find("baseR");
         const std::size_t end = bytes.find("material_name");
@@ -217,11 +217,11 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
     const auto errorText = [](int code) { return lumvex::U(std::string(std::strerror(code))); };
     struct FailureCase {
         const char* name;
-        VariationSpec spec;
+        VariationFields fields;
         boost::filesystem::path folder;
         std::u16string log;
     };
-    VariationSpec quoted, newline, nul, quotedId, euro, tooLong, parent, backslash, dot, dotdot,
+    VariationFields quoted, newline, nul, quotedId, euro, tooLong, parent, backslash, dot, dotdot,
         nulFile, missing, folderTemplate, percent;
     quoted.name = u"P1|T02|1001|\"Snow\"|S|Lum1|Wall|G40";
     newline.name = u"P1|T02|1001|Snow\n|S|Lum1|Wall|G40";
@@ -240,16 +240,16 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
     folderTemplate.gsm = "Folder.gsm";
     percent.gsm = "Missing%s.gsm";
     percent.name = u"P1|T02|1001|100% White|S|Lum1|Wall|G40";
-    const auto pelmo = [](const VariationSpec& spec) { return u"Pelmo|" + spec.name; };
-    const auto unsafeText = [&](const VariationSpec& spec) {
-        return u"Material name or id not usable in a master GDL file [" + pelmo(spec) +
+    const auto pelmo = [](const VariationFields& fields) { return u"Pelmo|" + fields.name; };
+    const auto unsafeText = [&](const VariationFields& fields) {
+        return u"Material name or id not usable in a master GDL file [" + pelmo(fields) +
                u"]: it holds a double quote or a control character\n";
     };
     const auto fileNameText = [](const std::u16string& gsm) {
         return u"Texture file name not usable for a master script [" + gsm + u"]\n";
     };
-    const auto eightBitText = [&](const VariationSpec& spec) {
-        return u"Material name does not fit the 8-bit text of a master GDL file [" + pelmo(spec) +
+    const auto eightBitText = [&](const VariationFields& fields) {
+        return u"Material name does not fit the 8-bit text of a master GDL file [" + pelmo(fields) +
                u"]\n";
     };
     const boost::filesystem::path out = output.Path();
@@ -275,7 +275,7 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
         {"percent signs in names and paths", percent, out,
          u"Error while opening master script file [" + TemplatePath("Missing%s") + u"]: " +
              errorText(ENOENT) + u"\n"},
-        {"an output folder that does not exist", VariationSpec{}, absent,
+        {"an output folder that does not exist", VariationFields{}, absent,
          u"Error while opening temporary master GDL file [" +
              lumvex::U((absent / "material0.gdl").string()) + u"]: " + errorText(ENOENT) + u"\n"},
     };
@@ -285,7 +285,7 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
         WriteCatalogue(CascadeCatalogue);
         hostsim::AddPaintFill();
         pelmo::ColorManagerController fresh("pelmo_product_db.xml");
-        const auto variation = MakeVariation(c.spec);
+        const auto variation = MakeVariation(c.fields);
 
         EXPECT_TRUE(fresh.SaveMasterGDL(variation, c.folder));
 
@@ -295,7 +295,7 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
         ASSERT_EQ(log.size(), 2u);
         EXPECT_EQ(log[0].text, c.log);
         EXPECT_FALSE(log[0].withAlert);
-        EXPECT_EQ(log[1].text, IOAlert(u"Pelmo|" + c.spec.name));
+        EXPECT_EQ(log[1].text, IOAlert(u"Pelmo|" + c.fields.name));
         EXPECT_TRUE(log[1].withAlert);
         EXPECT_FALSE(log[0].formatMisuse || log[1].formatMisuse);
     }
@@ -314,7 +314,7 @@ TEST_F(MasterGDL, AFailedWriteLeavesNoPartialFile) {
     EXPECT_EQ(log[0].text, u"Error while writing temporary master GDL file [" +
                                OutputPath("material0.gdl") + u"]: " +
                                lumvex::U(std::string(std::strerror(ENOSPC))) + u"\n");
-    EXPECT_EQ(log[1].text, IOAlert(u"Pelmo|" + VariationSpec{}.name));
+    EXPECT_EQ(log[1].text, IOAlert(u"Pelmo|" + VariationFields{}.name));
 }
 
 } // namespace
