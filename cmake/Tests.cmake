@@ -13,8 +13,10 @@ function(pelmo_test name sources)
         PELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         PELMO_ADDON_DATA_DIR="${CMAKE_SOURCE_DIR}/AddOnData")
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest)
-    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                         DISCOVERY_TIMEOUT 60)
+    target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    # One process per executable: starting a process per case costs more than the cases
+    # themselves, most of all under the sanitizers.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
 endfunction()
 
 # Geometry needs no host.
