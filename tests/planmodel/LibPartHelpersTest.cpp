@@ -257,7 +257,9 @@ TEST_F(CopyGDLParametersTest, SingleValueForAnArrayEntryBecomesAOneByOneArray) {
         {"text for a text array", TextsAt(Labels, {{u"t"}}), Labels, bytes(u"t", 4)},
         {"a text array has no length limit", TextsAt(Labels, {{longText}}), Labels,
          bytes(longText.c_str(), 2 * longText.size() + 2)},
-        {"number for an entry without dimensions but with a handle", At(Length, {{5.0}}), Length,
+        {"number for an entry without dimensions but with a handle",
+         At(Length, {{5.0}}),
+         Length,
          {}},
     };
     for (const Case& c : cases) {
@@ -274,8 +276,9 @@ TEST_F(CopyGDLParametersTest, SingleValueForAnArrayEntryBecomesAOneByOneArray) {
         EXPECT_EQ(e.dim1, 1);
         EXPECT_EQ(e.dim2, 1);
         ASSERT_NE(e.value.array, nullptr);
-        EXPECT_EQ(std::vector<char>(*e.value.array, *e.value.array + BMGetHandleSize(e.value.array)),
-                  c.array);
+        EXPECT_EQ(
+            std::vector<char>(*e.value.array, *e.value.array + BMGetHandleSize(e.value.array)),
+            c.array);
     }
 }
 

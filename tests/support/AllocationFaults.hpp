@@ -12,8 +12,8 @@
 // "BMAllocatePtr") failing, then with the second failing, and so on, until a run makes no more
 // allocations than the one that is to fail. attempt answers whether it got through: never while
 // one of its allocations fails, always in the last run. Returns the number of failed runs.
-template <class Attempt> int FailEachAllocationInTurn(const std::string& allocator,
-                                                      Attempt&& attempt) {
+template <class Attempt>
+int FailEachAllocationInTurn(const std::string& allocator, Attempt&& attempt) {
     constexpr int kGiveUp = 1000;
     for (int k = 0; k < kGiveUp; ++k) {
         SCOPED_TRACE(::testing::Message() << "allocation " << k << " through " << allocator);

@@ -732,8 +732,8 @@ TEST_F(AttributeResourcesTest, WriterThatRunsOutOfHostMemoryThrowsAndWritesNothi
              return f;
          },
          API_AttrType_Fill, 1},
-        {"composite with a building material", [] { return Composite(3); },
-         API_AttrType_Composite, 2},
+        {"composite with a building material", [] { return Composite(3); }, API_AttrType_Composite,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

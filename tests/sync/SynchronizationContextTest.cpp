@@ -91,8 +91,7 @@ TEST_F(SynchronizationContextTest, MaterialWrittenAgainIsModifiedNotDuplicated) 
             SynchronizationContext first;
             first.Model2API(MakeMaterial(u"Pelmo|Weiss", 0.25));
         });
-        const auto before =
-            hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
+        const auto before = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
         ASSERT_TRUE(before);
         hostsim::LeaveIndexUnsetAfterModify(indexLeftUnset);
 

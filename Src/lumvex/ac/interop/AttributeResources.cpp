@@ -338,8 +338,8 @@ void CompositeResource::Model2ApiImpl(CompositeAttribute& composite,
 
     // Both handles exist before any referenced building material is written.
     defExt.skins = AllocateHostItems<API_CompositeSkin>(composite.skins.size(), "skins");
-    defExt.lineComponents = AllocateHostItems<API_CompositeLine>(
-        composite.LineComponents().size(), "line components");
+    defExt.lineComponents =
+        AllocateHostItems<API_CompositeLine>(composite.LineComponents().size(), "line components");
     for (std::size_t i = 0; i < composite.skins.size(); ++i) {
         const CompositeSkin& skin = composite.skins[i];
         const Int32 materialIndex = WriteReferenced(context, skin.buildingMaterial);
