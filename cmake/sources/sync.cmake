@@ -11,4 +11,5 @@ set(TESTS_SYNC_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/sync/SynchronizationContextTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/sync/AttributeResourcesTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/sync/ElementResourcesTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sync/HostMemoryTest.cpp
 )

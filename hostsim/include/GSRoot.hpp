@@ -213,6 +213,8 @@ int ucscmp(const uchar_t* a, const uchar_t* b);
 
 // Memory handles and pointers. Every live block is counted (hostsim::LiveHandles,
 // hostsim::LivePointers); freeing a block the host did not hand out is logged as misuse.
+// BMAllocateHandle and BMAllocatePtr enter like host calls: an injected failure makes them
+// answer null, for the add-on's blocks and the stand-in's own alike.
 GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSSize reserved);
 // Keeps the contents up to the smaller size; with ALLOCATE_CLEAR the new tail is zero-filled.
 // Returns the same handle, or null when the handle is not a live one.

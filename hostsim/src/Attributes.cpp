@@ -21,6 +21,7 @@ struct AttributeState {
     // Slot i holds index i + 1; an empty optional is a deleted slot.
     std::map<Int32, std::vector<std::optional<StoredAttribute>>> slots;
     int releasedByDefsDispose = 0;
+    bool modifyLeavesIndexUnset = false;
 };
 
 AttributeState& State() {
@@ -143,7 +144,7 @@ GSErrCode PartsFromDefs(const API_Attribute& record, const API_AttributeDefExt* 
             !detail::HandleHolds(d.lineComponents, skins + 1))
             return APIERR_BADPARS;
         parts.skins = detail::Items(d.skins, skins);
-        parts.lineComponents = detail::Items(d.lineComponents, skins > 0 ? skins + 1 : 0);
+        parts.lineComponents = detail::Items(d.lineComponents, skins + 1);
         break;
     }
     case API_AttrType_ZoneCategory:
@@ -175,6 +176,18 @@ void FillHeader(API_Attr_Head& head, const StoredAttribute& stored) {
 std::string Describe(const StoredAttribute& stored) {
     return "type " + std::to_string(stored.record.header.typeID) + " index " +
            std::to_string(stored.record.header.index) + " \"" + Utf8(stored.name) + "\"";
+}
+
+// Frees every handle of defs and sets it to null.
+void ReleaseDefs(API_AttributeDefExt& defs) {
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs.fillLines));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs.fillParts));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs.symbolItems));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs.skins));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&defs.lineComponents));
+    if (defs.zoneParams != nullptr)
+        ACAPI_DisposeAddParHdl(&defs.zoneParams);
+    defs.zoneParams = nullptr;
 }
 
 Int32 Append(StoredAttribute stored) {
@@ -265,6 +278,8 @@ int AttributeCount(API_AttributeTypeID typeID) {
 
 int ReleasedByAttrDefsDispose() { return State().releasedByDefsDispose; }
 
+void LeaveIndexUnsetAfterModify(bool leave) { State().modifyLeavesIndexUnset = leave; }
+
 } // namespace hostsim
 
 using namespace hostsim;
@@ -329,12 +344,28 @@ GSErrCode ACAPI_Attribute_GetDefExt(API_AttributeTypeID typeID, Int32 index,
     if (GSErrCode e = FindByIndex(typeID, index, stored))
         return e;
     const AttributeParts& parts = stored->parts;
-    defs->fillLines = detail::NewItems(parts.fillLines);
-    defs->fillParts = detail::NewItems(parts.fillParts);
-    defs->symbolItems = detail::NewItems(parts.symbolItems);
-    defs->skins = detail::NewItems(parts.skins);
-    defs->lineComponents = detail::NewItems(parts.lineComponents);
-    defs->zoneParams = detail::RestoreParams(parts.zoneParamBytes, parts.zoneParamArrays);
+    API_AttributeDefExt made{};
+    made.fillLines = detail::NewItems(parts.fillLines);
+    made.fillParts = detail::NewItems(parts.fillParts);
+    made.symbolItems = detail::NewItems(parts.symbolItems);
+    made.skins = detail::NewItems(parts.skins);
+    made.lineComponents = detail::NewItems(parts.lineComponents);
+    made.zoneParams = detail::RestoreParams(parts.zoneParamBytes, parts.zoneParamArrays);
+    if (!detail::Copied(parts.fillLines, made.fillLines) ||
+        !detail::Copied(parts.fillParts, made.fillParts) ||
+        !detail::Copied(parts.symbolItems, made.symbolItems) ||
+        !detail::Copied(parts.skins, made.skins) ||
+        !detail::Copied(parts.lineComponents, made.lineComponents) ||
+        !detail::Copied(parts.zoneParamBytes, made.zoneParams)) {
+        ReleaseDefs(made);
+        return APIERR_MEMFULL; // defs is left as it was
+    }
+    defs->fillLines = made.fillLines;
+    defs->fillParts = made.fillParts;
+    defs->symbolItems = made.symbolItems;
+    defs->skins = made.skins;
+    defs->lineComponents = made.lineComponents;
+    defs->zoneParams = made.zoneParams;
     return NoError;
 }
 
@@ -404,6 +435,8 @@ GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefEx
     stored->parts = std::move(parts);
     TakeTexts(*attribute, *stored);
     FillHeader(head, *stored);
+    if (State().modifyLeavesIndexUnset)
+        head.index = 0;
     detail::RecordChange("ACAPI_Attribute_ModifyExt", Describe(*stored));
     return NoError;
 }
@@ -466,14 +499,7 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     if (defs == nullptr)
         return APIERR_BADPARS;
     int before = LiveHandles();
-    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->fillLines));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->fillParts));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->symbolItems));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->skins));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&defs->lineComponents));
-    if (defs->zoneParams != nullptr)
-        ACAPI_DisposeAddParHdl(&defs->zoneParams);
-    defs->zoneParams = nullptr;
+    ReleaseDefs(*defs);
     State().releasedByDefsDispose += before - LiveHandles();
     return NoError;
 }

@@ -219,7 +219,8 @@ template <typename T> T* NewPtr(const std::vector<T>& items) {
     if (items.empty())
         return nullptr;
     GSPtr block = BMAllocatePtr(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
-    std::memcpy(block, items.data(), items.size() * sizeof(T));
+    if (block != nullptr)
+        std::memcpy(block, items.data(), items.size() * sizeof(T));
     return reinterpret_cast<T*>(block);
 }
 
@@ -244,25 +245,77 @@ void TakeParts(const API_ElementMemo& memo, UInt64 mask, ElementParts& parts) {
         parts.cWallPanelDefaults = PtrItems(memo.cWallPanelDefaults);
 }
 
-// New handles in memo for the parts selected by mask that are not empty.
-void GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
-    if (mask & APIMemoMask_Polygon) {
-        memo.coords = detail::NewItems(parts.coords);
-        memo.pends = detail::NewItems(parts.pends);
-        memo.parcs = detail::NewItems(parts.parcs);
+// Frees every block of the memo and sets it to null.
+void ReleaseMemo(API_ElementMemo& memo) {
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo.coords));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo.pends));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo.parcs));
+    if (memo.params != nullptr)
+        ACAPI_DisposeAddParHdl(&memo.params);
+    memo.params = nullptr;
+    BMKillHandle(&memo.textContent);
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallFrames));
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallFrameDefaults));
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallPanels));
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallPanelDefaults));
+}
+
+// New handles in memo for the parts selected by mask that are not empty. False when the host
+// memory runs out: what was made is released and memo is unchanged.
+bool GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
+    API_ElementMemo made;
+    std::memset(&made, 0, sizeof made);
+    bool complete = true;
+    auto check = [&complete](const auto& items, const void* block) {
+        complete = complete && detail::Copied(items, block);
+    };
+    const bool polygon = (mask & APIMemoMask_Polygon) != 0;
+    const bool params = (mask & APIMemoMask_AddPars) != 0;
+    const bool text = (mask & APIMemoMask_TextContent) != 0;
+    const bool frames = (mask & APIMemoMask_CWallFrames) != 0;
+    const bool frameDefaults = (mask & APIMemoMask_CWallFrameDefaults) != 0;
+    const bool panels = (mask & APIMemoMask_CWallPanels) != 0;
+    const bool panelDefaults = (mask & APIMemoMask_CWallPanelDefaults) != 0;
+    if (polygon) {
+        check(parts.coords, made.coords = detail::NewItems(parts.coords));
+        check(parts.pends, made.pends = detail::NewItems(parts.pends));
+        check(parts.parcs, made.parcs = detail::NewItems(parts.parcs));
     }
-    if (mask & APIMemoMask_AddPars)
-        memo.params = detail::RestoreParams(parts.paramBytes, parts.paramArrays);
-    if (mask & APIMemoMask_TextContent)
-        memo.textContent = detail::NewItems(parts.textContent);
-    if (mask & APIMemoMask_CWallFrames)
-        memo.cWallFrames = NewPtr(parts.cWallFrames);
-    if (mask & APIMemoMask_CWallFrameDefaults)
-        memo.cWallFrameDefaults = NewPtr(parts.cWallFrameDefaults);
-    if (mask & APIMemoMask_CWallPanels)
-        memo.cWallPanels = NewPtr(parts.cWallPanels);
-    if (mask & APIMemoMask_CWallPanelDefaults)
-        memo.cWallPanelDefaults = NewPtr(parts.cWallPanelDefaults);
+    if (params)
+        check(parts.paramBytes,
+              made.params = detail::RestoreParams(parts.paramBytes, parts.paramArrays));
+    if (text)
+        check(parts.textContent, made.textContent = detail::NewItems(parts.textContent));
+    if (frames)
+        check(parts.cWallFrames, made.cWallFrames = NewPtr(parts.cWallFrames));
+    if (frameDefaults)
+        check(parts.cWallFrameDefaults, made.cWallFrameDefaults = NewPtr(parts.cWallFrameDefaults));
+    if (panels)
+        check(parts.cWallPanels, made.cWallPanels = NewPtr(parts.cWallPanels));
+    if (panelDefaults)
+        check(parts.cWallPanelDefaults, made.cWallPanelDefaults = NewPtr(parts.cWallPanelDefaults));
+    if (!complete) {
+        ReleaseMemo(made);
+        return false;
+    }
+    if (polygon) {
+        memo.coords = made.coords;
+        memo.pends = made.pends;
+        memo.parcs = made.parcs;
+    }
+    if (params)
+        memo.params = made.params;
+    if (text)
+        memo.textContent = made.textContent;
+    if (frames)
+        memo.cWallFrames = made.cWallFrames;
+    if (frameDefaults)
+        memo.cWallFrameDefaults = made.cWallFrameDefaults;
+    if (panels)
+        memo.cWallPanels = made.cWallPanels;
+    if (panelDefaults)
+        memo.cWallPanelDefaults = made.cWallPanelDefaults;
+    return true;
 }
 
 bool HasParts(const ElementParts& p) {
@@ -374,7 +427,8 @@ GSErrCode ACAPI_Element_GetMemo(API_Guid guid, API_ElementMemo* memo, UInt64 mas
     StoredElement* stored = Find(guid);
     if (stored == nullptr)
         return APIERR_BADID;
-    GiveParts(stored->parts, mask, *memo);
+    if (!GiveParts(stored->parts, mask, *memo))
+        return APIERR_MEMFULL;
     return NoError;
 }
 
@@ -387,9 +441,9 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     if (!KnownType(typeID))
         return APIERR_BADELEMENTTYPE;
     const StoredElement& defaults = DefaultsOf(typeID);
+    if (memo != nullptr && !GiveParts(defaults.parts, APIMemoMask_All, *memo))
+        return APIERR_MEMFULL;
     *element = defaults.record;
-    if (memo != nullptr)
-        GiveParts(defaults.parts, APIMemoMask_All, *memo);
     return NoError;
 }
 
@@ -467,17 +521,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     if (memo == nullptr)
         return APIERR_BADPARS;
     int before = LiveHandles() + LivePointers();
-    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->coords));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->pends));
-    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->parcs));
-    if (memo->params != nullptr)
-        ACAPI_DisposeAddParHdl(&memo->params);
-    memo->params = nullptr;
-    BMKillHandle(&memo->textContent);
-    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->cWallFrames));
-    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->cWallFrameDefaults));
-    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->cWallPanels));
-    BMKillPtr(reinterpret_cast<GSPtr*>(&memo->cWallPanelDefaults));
+    ReleaseMemo(*memo);
     State().releasedByMemoDispose += before - (LiveHandles() + LivePointers());
     return NoError;
 }

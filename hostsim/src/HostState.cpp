@@ -296,6 +296,8 @@ GS::Guid APIGuid2GSGuid(const API_Guid& g) {
 // ---- Memory blocks ----
 
 GSHandle BMAllocateHandle(GSSize size, GSFlags flags, GSSize) {
+    if (hostsim::detail::Enter("BMAllocateHandle") != NoError)
+        return nullptr; // an injected failure
     if (size < 0)
         return nullptr;
     char* block = hostsim::AllocateBlock(size, flags);
@@ -344,6 +346,8 @@ void BMKillHandle(GSHandle* handle) {
 }
 
 GSPtr BMAllocatePtr(GSSize size, GSFlags flags, GSSize) {
+    if (hostsim::detail::Enter("BMAllocatePtr") != NoError)
+        return nullptr; // an injected failure
     if (size < 0)
         return nullptr;
     char* block = hostsim::AllocateBlock(size, flags);

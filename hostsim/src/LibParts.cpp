@@ -29,9 +29,16 @@ int& ReleasedByAddParDisposeCount() {
     return count;
 }
 
+// Whether a search that finds nothing still writes into the record (LeaveFieldsAfterFailedSearch).
+bool& FailedSearchWrites() {
+    static bool writes = false;
+    return writes;
+}
+
 const bool registered = hostsim::detail::OnReset([] {
     Parts().clear();
     ReleasedByAddParDisposeCount() = 0;
+    FailedSearchWrites() = false;
 });
 
 std::u16string FieldText(const GS::uchar_t* field, std::size_t capacity) {
@@ -104,6 +111,8 @@ int LibraryPartCount() { return static_cast<int>(Parts().size()); }
 
 int ReleasedByAddParDispose() { return ReleasedByAddParDisposeCount(); }
 
+void LeaveFieldsAfterFailedSearch(bool leave) { FailedSearchWrites() = leave; }
+
 API_AddParType** MakeParameterHandle(const std::vector<LibPartParameter>& parameters) {
     const GSSize size = static_cast<GSSize>(sizeof(API_AddParType) * parameters.size());
     auto handle = reinterpret_cast<API_AddParType**>(BMAllocateHandle(size, ALLOCATE_CLEAR, 0));
@@ -144,8 +153,16 @@ GSErrCode ACAPI_LibPart_Search(API_LibPart* libPart, bool, bool) {
             return part.definition.name == name;
         return !uniqueId.empty() && part.definition.uniqueId == uniqueId;
     });
-    if (found == parts.end())
+    if (found == parts.end()) {
+        if (FailedSearchWrites()) {
+            // Left behind by a search that fills the record as it goes: an index past the
+            // last part and a location of the file it looked for.
+            libPart->index = static_cast<Int32>(parts.size()) + 1;
+            libPart->location = new IO::Location(
+                ("/Library/" + std::string(GS::UniString(fileName).ToCStr().Get())).c_str());
+        }
         return APIERR_BADNAME;
+    }
     libPart->index = static_cast<Int32>(found - parts.begin()) + 1;
     SetField(libPart->name, API_LibPartTextCapacity, found->definition.name);
     SetField(libPart->fileName, API_LibPartTextCapacity, found->fileName);

@@ -17,7 +17,8 @@ GSHandle NewHandle(const std::vector<char>& bytes) {
     if (bytes.empty())
         return nullptr;
     GSHandle handle = BMAllocateHandle(static_cast<GSSize>(bytes.size()), ALLOCATE_CLEAR, 0);
-    std::memcpy(*handle, bytes.data(), bytes.size());
+    if (handle != nullptr)
+        std::memcpy(*handle, bytes.data(), bytes.size());
     return handle;
 }
 
@@ -36,8 +37,19 @@ API_AddParType** RestoreParams(const std::vector<char>& bytes,
     if (handle == nullptr)
         return nullptr;
     std::size_t count = bytes.size() / sizeof(API_AddParType);
-    for (std::size_t i = 0; i < count; ++i)
-        (*handle)[i].value.array = i < arrays.size() ? NewHandle(arrays[i]) : nullptr;
+    bool complete = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool hasArray = i < arrays.size() && !arrays[i].empty();
+        (*handle)[i].value.array = hasArray ? NewHandle(arrays[i]) : nullptr;
+        complete = complete && (!hasArray || (*handle)[i].value.array != nullptr);
+    }
+    if (!complete) {
+        for (std::size_t i = 0; i < count; ++i)
+            BMKillHandle(&(*handle)[i].value.array);
+        GSHandle whole = reinterpret_cast<GSHandle>(handle);
+        BMKillHandle(&whole);
+        return nullptr;
+    }
     return handle;
 }
 

@@ -13,11 +13,13 @@ namespace hostsim::detail {
 // (empty where a parameter has none).
 void SaveParams(API_AddParType** handle, std::vector<char>& bytes,
                 std::vector<std::vector<char>>& arrays);
-// A new parameter handle from a saved copy; null for an empty copy.
+// A new parameter handle from a saved copy; null for an empty copy, and null (with nothing
+// left allocated) when the host memory runs out.
 API_AddParType** RestoreParams(const std::vector<char>& bytes,
                                const std::vector<std::vector<char>>& arrays);
 
-// The bytes of a handle (empty for null) and a new handle holding bytes (null when empty).
+// The bytes of a handle (empty for null) and a new handle holding bytes (null when empty or
+// when the host memory runs out).
 std::vector<char> HandleBytes(GSHandle handle);
 GSHandle NewHandle(const std::vector<char>& bytes);
 
@@ -46,14 +48,20 @@ template <typename T> std::vector<T> AllItems(T** handle) {
     return items;
 }
 
-// A new handle holding the items (null when there are none).
+// A new handle holding the items (null when there are none or the host memory runs out).
 template <typename T> T** NewItems(const std::vector<T>& items) {
     if (items.empty())
         return nullptr;
     GSHandle handle =
         BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
-    std::memcpy(*handle, items.data(), items.size() * sizeof(T));
+    if (handle != nullptr)
+        std::memcpy(*handle, items.data(), items.size() * sizeof(T));
     return reinterpret_cast<T**>(handle);
+}
+
+// Whether a copy of items got the block it needs (none when there are no items).
+template <typename Items> bool Copied(const Items& items, const void* block) {
+    return items.empty() || block != nullptr;
 }
 
 // An element header's type, wherever the generation keeps it.

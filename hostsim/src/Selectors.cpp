@@ -161,8 +161,12 @@ GSErrCode ObjectSettings(API_ObjectSettingsPars* pars) {
     if (typeID == 0)
         return APIERR_BADELEMENTTYPE;
     StoredElement defaults = ElementDefaults(static_cast<API_ElemTypeID>(typeID));
+    API_AddParType** params =
+        detail::RestoreParams(defaults.parts.paramBytes, defaults.parts.paramArrays);
+    if (!detail::Copied(defaults.parts.paramBytes, params))
+        return APIERR_MEMFULL;
     pars->element = defaults.record;
-    pars->addParList = detail::RestoreParams(defaults.parts.paramBytes, defaults.parts.paramArrays);
+    pars->addParList = params;
     return NoError;
 }
 

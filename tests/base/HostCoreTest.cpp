@@ -167,6 +167,23 @@ TEST(Memory, HandlesAndPointersAreCounted) {
     EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
+TEST(Memory, AllocationsFailWhenTold) {
+    hostsim::FailCall("BMAllocateHandle", APIERR_MEMFULL);
+    hostsim::FailCall("BMAllocatePtr", APIERR_MEMFULL, 1, 1);
+    EXPECT_EQ(BMAllocateHandle(8, ALLOCATE_CLEAR, 0), nullptr);
+    GSPtr first = BMAllocatePtr(4, 0, 0);
+    EXPECT_EQ(BMAllocatePtr(4, 0, 0), nullptr);
+    EXPECT_EQ(hostsim::LiveHandles(), 0);
+    EXPECT_EQ(hostsim::LivePointers(), 1);
+    GSHandle next = BMAllocateHandle(8, ALLOCATE_CLEAR, 0);
+    EXPECT_NE(next, nullptr);
+    EXPECT_EQ(hostsim::CallCount("BMAllocateHandle"), 2);
+    EXPECT_EQ(hostsim::CallCount("BMAllocatePtr"), 2);
+    BMKillHandle(&next);
+    BMKillPtr(&first);
+    EXPECT_TRUE(hostsim::Misuses().empty());
+}
+
 TEST(Memory, FreeingForeignBlocksIsMisuse) {
     char local[4];
     GSPtr p = local;

@@ -86,6 +86,34 @@ TEST(PointInShape, NoCrossingIsLostNearTheTolerance) {
     }
 }
 
+TEST(PointInShape, LoopEndingNearItsStartKeepsItsClosingGap) {
+    // The last vertex lies within e1 of the first, so nothing is appended when the loop is
+    // made; the gap between them is still an edge of the loop. The points lie just below the
+    // corner at (0, 0), where only that gap separates them from the loop.
+    const struct {
+        const char* name;
+        double lastY;
+        V2 p;
+        bool inside;
+    } cases[] = {
+        {"gap of 1e-6, left of the corner", 0.000001, V2(-1, -0.0000095), false},
+        {"gap of 1e-9, left of the corner", 1e-9, V2(-1, -0.0000099995), false},
+        {"gap of 1e-6, in the square", 0.000001, V2(0.5, 0.5), true},
+        {"gap of 1e-6, right of the square", 0.000001, V2(2, 0.5), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<V2> points = kUnitSquare;
+        points.push_back(V2(0, c.lastY));
+        const Shape ccw = Region(Polygon(points));
+        const Shape cw = Region(Reversed(points));
+        ASSERT_EQ(ccw.OuterLoop().VertexCount(), 5u);
+        ASSERT_EQ(cw.OuterLoop().VertexCount(), 5u);
+        EXPECT_EQ(ccw.IsPointInside(c.p), c.inside) << "counter-clockwise";
+        EXPECT_EQ(cw.IsPointInside(c.p), c.inside) << "clockwise";
+    }
+}
+
 TEST(PointInShape, HolesExcludeWhicheverWayTheyAreWound) {
     const std::vector<V2> outer = {V2(0, 0), V2(4, 0), V2(4, 4), V2(0, 4)};
     const std::vector<V2> hole = {V2(1, 1), V2(3, 1), V2(3, 3), V2(1, 3)};

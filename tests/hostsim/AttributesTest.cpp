@@ -4,6 +4,7 @@
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+#include "support/AllocationFaults.hpp"
 #include "support/HostCommands.hpp"
 
 #include <cstring>
@@ -315,6 +316,49 @@ TEST_F(StandInAttributes, ZoneCategoryParametersTravelWithTheirArrays) {
     EXPECT_DOUBLE_EQ(reinterpret_cast<double*>(*(*read.zoneParams)[0].value.array)[2], 3.0);
     ACAPI_DisposeAttrDefsHdlsExt(&read);
     EXPECT_EQ(hostsim::LiveHandles(), liveBefore);
+}
+
+TEST_F(StandInAttributes, ReadOfTheVariablePartsWithoutHostMemoryHandsOutNothing) {
+    hostsim::LibPartParameter numbers;
+    numbers.name = "widths";
+    numbers.dim1 = 1;
+    numbers.dim2 = 2;
+    numbers.numbers = {1.0, 2.0};
+    hostsim::AttributeParts parts;
+    parts.fillLines = {API_FillLine{}};
+    parts.fillParts = {1.0, 2.0};
+    API_AddParType** params = hostsim::MakeParameterHandle({numbers, numbers});
+    parts.zoneParamBytes.assign(*reinterpret_cast<GSHandle>(params),
+                                *reinterpret_cast<GSHandle>(params) +
+                                    BMGetHandleSize(reinterpret_cast<GSHandle>(params)));
+    for (int i = 0; i < 2; ++i)
+        parts.zoneParamArrays.push_back(std::vector<char>(
+            *(*params)[i].value.array, *(*params)[i].value.array + 2 * sizeof(double)));
+    ACAPI_DisposeAddParHdl(&params);
+    API_Attribute record{};
+    record.header.typeID = API_AttrType_Fill;
+    const Int32 index = hostsim::AddAttribute(record, u"Parts", parts);
+    const int liveBefore = hostsim::LiveHandles();
+
+    const int failures = FailEachAllocationInTurn("BMAllocateHandle", [&] {
+        API_AttributeDefExt read{};
+        const GSErrCode err = ACAPI_Attribute_GetDefExt(API_AttrType_Fill, index, &read);
+        if (err != NoError) {
+            EXPECT_EQ(err, APIERR_MEMFULL);
+            EXPECT_EQ(read.fillLines, nullptr);
+            EXPECT_EQ(read.fillParts, nullptr);
+            EXPECT_EQ(read.zoneParams, nullptr);
+            EXPECT_EQ(hostsim::LiveHandles(), liveBefore);
+            return false;
+        }
+        EXPECT_NE(read.zoneParams, nullptr);
+        EXPECT_DOUBLE_EQ(reinterpret_cast<double*>(*(*read.zoneParams)[1].value.array)[1], 2.0);
+        ACAPI_DisposeAttrDefsHdlsExt(&read);
+        return true;
+    });
+    EXPECT_EQ(failures, 5) << "fill lines, fill parts, the parameters and their two arrays";
+    EXPECT_EQ(hostsim::LiveHandles(), liveBefore);
+    EXPECT_THAT(hostsim::Misuses(), testing::IsEmpty());
 }
 
 TEST_F(StandInAttributes, AReadAllocatesTheTextureLocationAndFillsOnlyTheTextsAsked) {

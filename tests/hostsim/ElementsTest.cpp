@@ -4,6 +4,7 @@
 #include "hostsim/Host.hpp"
 #include "hostsim/LibParts.hpp"
 #include "hostsim/Project.hpp"
+#include "support/AllocationFaults.hpp"
 #include "support/ElementHeads.hpp"
 #include "support/HostCommands.hpp"
 
@@ -119,6 +120,71 @@ TEST(StandInElements, DefaultsComeFromTheTypeInTheHeader) {
 
     API_Element none{};
     EXPECT_EQ(ACAPI_Element_GetDefaults(&none, nullptr), APIERR_BADELEMENTTYPE);
+}
+
+TEST(StandInElements, MemoReadsWithoutHostMemoryHandOutNothing) {
+    API_Element zone{};
+    SetType(zone.header, API_ElemType_Zone);
+    hostsim::ElementParts parts;
+    parts.coords = {{0, 0}, {1, 1}};
+    parts.pends = {0, 1};
+    parts.textContent = {'a', 0};
+    parts.paramBytes.assign(sizeof(API_AddParType), 0);
+    parts.cWallFrames = {API_CWFrameType{}};
+    parts.cWallPanels = {API_CWPanelType{}};
+    hostsim::SetElementDefaults(zone, parts);
+    const API_Guid guid = hostsim::AddElement(zone, parts);
+
+    struct Case {
+        const char* what;
+        const char* allocator;
+        std::function<GSErrCode(API_Element&, API_ElementMemo&)> read;
+        int allocations;
+    };
+    const Case cases[] = {
+        {"memo handles", "BMAllocateHandle",
+         [&](API_Element&, API_ElementMemo& memo) {
+             return ACAPI_Element_GetMemo(guid, &memo, APIMemoMask_All);
+         },
+         4},
+        {"memo pointers", "BMAllocatePtr",
+         [&](API_Element&, API_ElementMemo& memo) {
+             return ACAPI_Element_GetMemo(guid, &memo, APIMemoMask_All);
+         },
+         2},
+        {"defaults", "BMAllocateHandle",
+         [](API_Element& e, API_ElementMemo& memo) {
+             SetType(e.header, API_ElemType_Zone);
+             return ACAPI_Element_GetDefaults(&e, &memo);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int handles = hostsim::LiveHandles();
+        const int pointers = hostsim::LivePointers();
+        const int failures = FailEachAllocationInTurn(c.allocator, [&] {
+            API_Element e{};
+            API_ElementMemo memo{};
+            const GSErrCode err = c.read(e, memo);
+            if (err != NoError) {
+                EXPECT_EQ(err, APIERR_MEMFULL);
+                API_ElementMemo untouched{};
+                EXPECT_EQ(std::memcmp(&memo, &untouched, sizeof memo), 0);
+                EXPECT_EQ(hostsim::LiveHandles(), handles);
+                EXPECT_EQ(hostsim::LivePointers(), pointers);
+                return false;
+            }
+            EXPECT_NE(memo.params, nullptr);
+            EXPECT_NE(memo.cWallPanels, nullptr);
+            ACAPI_DisposeElemMemoHdls(&memo);
+            return true;
+        });
+        EXPECT_EQ(failures, c.allocations);
+        EXPECT_EQ(hostsim::LiveHandles(), handles);
+        EXPECT_EQ(hostsim::LivePointers(), pointers);
+    }
+    EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
 TEST(StandInElements, ChangeWritesOnlyTheMarkedFields) {

@@ -234,6 +234,54 @@ TEST_F(CopyGDLParametersTest, NumericArrayIsWrittenRowAfterRow) {
     }
 }
 
+// The host reads an entry with dimensions as an array, so a single value for it is written as
+// a 1 x 1 array; an entry without dimensions takes the value itself, even when it holds a
+// handle.
+TEST_F(CopyGDLParametersTest, SingleValueForAnArrayEntryBecomesAOneByOneArray) {
+    GSHandle stray = BMAllocateHandle(8, ALLOCATE_CLEAR, 0);
+    entry(Length).value.array = stray; // released with the handle
+    const std::u16string longText(300, u'z');
+    struct Case {
+        const char* name;
+        GDLParameter parameter;
+        int entry;
+        std::vector<char> array; // empty: a single value
+    };
+    auto bytes = [](const void* data, std::size_t size) {
+        return std::vector<char>(static_cast<const char*>(data),
+                                 static_cast<const char*>(data) + size);
+    };
+    const double five = 5.0;
+    const Case cases[] = {
+        {"number for a numeric array", At(Grid, {{5.0}}), Grid, bytes(&five, sizeof five)},
+        {"text for a text array", TextsAt(Labels, {{u"t"}}), Labels, bytes(u"t", 4)},
+        {"a text array has no length limit", TextsAt(Labels, {{longText}}), Labels,
+         bytes(longText.c_str(), 2 * longText.size() + 2)},
+        {"number for an entry without dimensions but with a handle",
+         At(Length, {{5.0}}),
+         Length,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyGDLParameters({c.parameter}, handle, kEntries), NoError);
+        const API_AddParType& e = entry(c.entry);
+        if (c.array.empty()) {
+            EXPECT_EQ(e.value.real, 5.0);
+            EXPECT_EQ(e.dim1, 0);
+            EXPECT_EQ(e.dim2, 0);
+            EXPECT_EQ(e.value.array, stray);
+            continue;
+        }
+        EXPECT_EQ(e.dim1, 1);
+        EXPECT_EQ(e.dim2, 1);
+        ASSERT_NE(e.value.array, nullptr);
+        EXPECT_EQ(
+            std::vector<char>(*e.value.array, *e.value.array + BMGetHandleSize(e.value.array)),
+            c.array);
+    }
+}
+
 TEST_F(CopyGDLParametersTest, ArraysOfOneRowOrOneColumnAreArraysToo) {
     EXPECT_EQ(CopyGDLParameters({At(Grid, {{7, 8}})}, handle, kEntries), NoError);
     EXPECT_EQ(entry(Grid).dim1, 1);
@@ -413,6 +461,18 @@ TEST_F(GetLibPartIdTest, FailedSearchGivesZero) {
     hostsim::FailCall("ACAPI_LibPart_Search", APIERR_GENERAL);
     EXPECT_EQ(GetLibPartId(u"Zone Stamp"), 0);
     EXPECT_EQ(GetLibPartId(u"Zone Stamp"), 3);
+
+    // A host that fills the record while it searches: neither its index nor its location count.
+    hostsim::LeaveFieldsAfterFailedSearch();
+    API_LibPart probe{};
+    std::copy_n(u"Missing.gsm", 12, probe.fileName);
+    ASSERT_EQ(ACAPI_LibPart_Search(&probe, false, false), APIERR_BADNAME);
+    ASSERT_NE(probe.index, 0);
+    ASSERT_NE(probe.location, nullptr);
+    delete probe.location;
+    EXPECT_EQ(GetLibPartId(u"Missing"), 0);
+    EXPECT_EQ(hostsim::LiveHeapLocations(), 0);
+    EXPECT_EQ(GetLibPartId(u"Door"), 1);
 }
 
 TEST_F(GetLibPartIdTest, NamePlusExtensionMustFitTheFileNameField) {

@@ -250,6 +250,19 @@ TEST(PlanObjectSet, FailedAddLeavesTheSetUnchanged) {
     EXPECT_EQ(boost::size(set.Select<SolidFillAttribute>()), 1);
 }
 
+TEST(PlanObjectSet, NullObjectIsRefusedAndLeavesTheSetUnchanged) {
+    PlanObjectSet set;
+    auto material = std::make_shared<SurfaceMaterialAttribute>();
+    set.Add(material);
+    EXPECT_THAT([&] { set.Add(Ptr()); },
+                ThrowsMessage<std::invalid_argument>(StrEq("PlanObjectSet::Add: null object")));
+    EXPECT_THROW(set.Add(std::shared_ptr<SurfaceMaterialAttribute>()), std::invalid_argument);
+    EXPECT_EQ(set.size(), 1u);
+    EXPECT_THAT(Members(set), ElementsAre(material.get()));
+    EXPECT_EQ(boost::size(set.Select<SurfaceMaterialAttribute>()), 1);
+    EXPECT_EQ(boost::size(set.Select<Attribute>()), 1);
+}
+
 TEST(PlanObjectSet, ObjectOfAnUnknownClassIsAMemberFiledUnderNoClass) {
     PlanObjectSet set;
     auto unknown = std::make_shared<UnknownObject>();

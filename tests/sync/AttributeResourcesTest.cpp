@@ -4,6 +4,7 @@
 #include "SyncTestSupport.hpp"
 #include "hostsim/LibParts.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "support/AllocationFaults.hpp"
 #include "support/HostSetup.hpp"
 
 #include <cstring>
@@ -533,6 +534,33 @@ TEST_F(AttributeResourcesTest, BuildingMaterialRoundTripKeepsTextsValuesAndFlags
     }
 }
 
+TEST_F(AttributeResourcesTest, BuildingMaterialReadWithUnsetTextPointersReadsEmptyTexts) {
+    auto written = std::make_shared<BuildingMaterialAttribute>();
+    written->name = u"Beton";
+    written->id = u"B-25";
+    written->manufacturer = u"Werk";
+    written->description = u"Ortbeton";
+    written->priority = 7;
+    SynchronizationContext ctx;
+    InCommand([&] { ctx.Model2API(written); });
+
+    // Only the resource's own search points the text pointers; a get without it leaves them unset.
+    BuildingMaterialResource resource;
+    resource.name = GS::UniString(u"Beton");
+    ASSERT_EQ(ACAPI_Attribute_Get(&resource.attribute), NoError);
+    ASSERT_EQ(resource.attribute.buildingMaterial.idText, nullptr);
+    auto read = std::make_shared<BuildingMaterialAttribute>();
+    read->id = u"old";
+    read->manufacturer = u"old";
+    read->description = u"old";
+    resource.Api2ModelImpl(*read, ctx, 1);
+    EXPECT_EQ(read->name, u"Beton");
+    EXPECT_EQ(read->priority, 7);
+    EXPECT_EQ(read->id, u"");
+    EXPECT_EQ(read->manufacturer, u"");
+    EXPECT_EQ(read->description, u"");
+}
+
 TEST_F(AttributeResourcesTest, BuildingMaterialNeedsItsFillRecordedInTheContext) {
     auto material = std::make_shared<BuildingMaterialAttribute>();
     material->name = u"Beton";
@@ -593,6 +621,138 @@ TEST_F(AttributeResourcesTest, CompositeWithoutOneLineMoreThanSkinsThrows) {
                         StrEq("boost::size(a.LineComponents()) != c.nComps + 1")));
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_Composite), 0);
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_BuildingMaterial), 0);
+    }
+}
+
+TEST_F(AttributeResourcesTest, CompositeWithoutSkinsKeepsItsOneLineComponent) {
+    auto composite = Composite(1);
+    composite->skins.clear();
+    SynchronizationContext ctx;
+    InCommand([&] { EXPECT_EQ(ctx.Model2API(composite), SyncResult::Created); });
+    const hostsim::StoredAttribute stored = Stored(API_AttrType_Composite, u"Wand 36");
+    EXPECT_EQ(stored.record.compWall.skinCount, 0);
+    EXPECT_TRUE(stored.parts.skins.empty());
+    ASSERT_EQ(stored.parts.lineComponents.size(), 1u);
+    EXPECT_EQ(stored.parts.lineComponents[0].lineType, -1);
+    EXPECT_EQ(stored.parts.lineComponents[0].linePen, 10);
+}
+
+// Counts that the host keeps in 16 bits: the skins of a composite and the parts of each line of
+// a vector fill (two per dash).
+TEST_F(AttributeResourcesTest, CountsBeyondTheirRecordFieldThrowBeforeAnythingIsWritten) {
+    auto skins = [](std::size_t n) {
+        auto c = std::make_shared<CompositeAttribute>();
+        c->name = u"Wand";
+        auto brick = std::make_shared<BuildingMaterialAttribute>();
+        brick->name = u"Ziegel";
+        c->skins.assign(n, {nullptr, 0.01, 1, 0});
+        c->skins.front().buildingMaterial = brick;
+        c->lineComponents.assign(n + 1, {-1, 1});
+        return c;
+    };
+    auto dashes = [](std::size_t n) {
+        auto f = std::make_shared<VectorFillAttribute>();
+        f->name = u"Schraffur";
+        FillLineItem item;
+        item.dashes.assign(n, 1.0);
+        item.gaps.assign(n, 0.5);
+        f->lines = {FillLineItem(), item};
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::function<SyncResult(SynchronizationContext&)> write;
+        API_AttributeTypeID type;
+        const char* message; // null: written
+    };
+    const Case cases[] = {
+        {"32767 skins", [&](SynchronizationContext& ctx) { return ctx.Model2API(skins(32767)); },
+         API_AttrType_Composite, nullptr},
+        {"65536 skins", [&](SynchronizationContext& ctx) { return ctx.Model2API(skins(65536)); },
+         API_AttrType_Composite, "Count out of range: \"Wand\" has 65536 skins"},
+        {"32768 skins", [&](SynchronizationContext& ctx) { return ctx.Model2API(skins(32768)); },
+         API_AttrType_Composite, "Count out of range: \"Wand\" has 32768 skins"},
+        {"16383 dashes", [&](SynchronizationContext& ctx) { return ctx.Model2API(dashes(16383)); },
+         API_AttrType_Fill, nullptr},
+        {"16384 dashes", [&](SynchronizationContext& ctx) { return ctx.Model2API(dashes(16384)); },
+         API_AttrType_Fill, "Count out of range: \"Schraffur\" has 32768 parts on line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        SynchronizationContext ctx;
+        if (c.message == nullptr) {
+            InCommand([&] { EXPECT_EQ(c.write(ctx), SyncResult::Created); });
+            ASSERT_EQ(hostsim::AttributeCount(c.type), 1);
+            const hostsim::StoredAttribute stored = *hostsim::Attribute(c.type, 1);
+            if (c.type == API_AttrType_Composite) {
+                EXPECT_EQ(stored.record.compWall.skinCount, 32767);
+                EXPECT_EQ(stored.parts.skins.size(), 32767u);
+                EXPECT_EQ(stored.parts.lineComponents.size(), 32768u);
+            } else {
+                EXPECT_EQ(stored.parts.fillLines[1].partCount, 32766);
+                EXPECT_EQ(stored.parts.fillParts.size(), 32766u);
+            }
+            continue;
+        }
+        EXPECT_THAT([&] { InCommand([&] { c.write(ctx); }); },
+                    ThrowsMessage<lumvex::LumvexException>(StrEq(c.message)));
+        EXPECT_EQ(hostsim::AttributeCount(c.type), 0);
+        EXPECT_EQ(hostsim::AttributeCount(API_AttrType_BuildingMaterial), 0);
+        EXPECT_EQ(hostsim::CallCount("BMAllocateHandle"), 0);
+    }
+}
+
+// Every handle a writer makes, made to fail in turn: the write throws std::bad_alloc, the
+// project is unchanged and no host memory is left behind.
+TEST_F(AttributeResourcesTest, WriterThatRunsOutOfHostMemoryThrowsAndWritesNothing) {
+    FillLineItem line;
+    line.dashes = {1.0, 2.0};
+    line.gaps = {0.5, 0.5};
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Attribute>()> make;
+        API_AttributeTypeID type;
+        int allocations;
+    };
+    const Case cases[] = {
+        {"vector fill",
+         [&] {
+             auto f = std::make_shared<VectorFillAttribute>();
+             f->name = u"Schraffur";
+             f->lines = {line, line};
+             return f;
+         },
+         API_AttrType_Fill, 2},
+        {"symbol fill",
+         [] {
+             auto f = std::make_shared<SymbolFillAttribute>();
+             f->name = u"Symbole";
+             f->items = {{{0.5, 1.5}, {2.5, 3.5}}};
+             return f;
+         },
+         API_AttrType_Fill, 1},
+        {"composite with a building material", [] { return Composite(3); }, API_AttrType_Composite,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int failures = FailEachAllocationInTurn("BMAllocateHandle", [&] {
+            SynchronizationContext ctx;
+            const std::shared_ptr<Attribute> attribute = c.make();
+            try {
+                InCommand([&] { ctx.Model2API(attribute); });
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(hostsim::AttributeCount(c.type), 0);
+                EXPECT_EQ(hostsim::AttributeCount(API_AttrType_BuildingMaterial), 0);
+                ExpectHostMemoryBack();
+                return false;
+            }
+            EXPECT_EQ(hostsim::AttributeCount(c.type), 1);
+            return true;
+        });
+        EXPECT_EQ(failures, c.allocations);
+        ResetHostForTest();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "hostsim/LibParts.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/ac/interop/AttributeResources.hpp"
+#include "support/AllocationFaults.hpp"
 #include "support/HostSetup.hpp"
 
 #include <boost/math/constants/constants.hpp>
@@ -233,6 +234,44 @@ TEST_F(ElementResourcesTest, MemoPartsOfTheDefaultsAreReleasedBeforeTheyAreRepla
     text->text = "neu";
     EXPECT_THAT(Write(text).parts.textContent, ElementsAre('n', 'e', 'u', 0));
     ExpectHostMemoryBack();
+}
+
+// Every memo handle made to fail in turn: the write throws std::bad_alloc, nothing is created
+// and no host memory is left behind.
+TEST_F(ElementResourcesTest, MemoHandleThatCannotBeMadeThrowsAndCreatesNothing) {
+    auto polyline = std::make_shared<PolyLineElement>();
+    PolyBuilder2<double> builder(std::vector<glm::dvec2>{{0, 0}, {1, 0}});
+    builder.AppendSegment(CircularArc2<double>(1.0, 1.0, 1.0, -kPi / 2, kPi));
+    polyline->curve = PolyCurve2<double>(std::move(builder));
+    auto text = std::make_shared<TextElement>();
+    text->text = "abc";
+    struct Case {
+        const char* what;
+        std::shared_ptr<Element> element;
+        int allocations;
+    };
+    const Case cases[] = {
+        {"polyline", polyline, 3},
+        {"hatch with a hole", SquareHatch(true), 3},
+        {"text", text, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int failures = FailEachAllocationInTurn("BMAllocateHandle", [&] {
+            SynchronizationContext ctx;
+            try {
+                InCommand([&] { ctx.Model2API(c.element); });
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(hostsim::ElementCount(), 0);
+                ExpectHostMemoryBack();
+                return false;
+            }
+            EXPECT_EQ(hostsim::ElementCount(), 1);
+            return true;
+        });
+        EXPECT_EQ(failures, c.allocations);
+        ResetHostForTest();
+    }
 }
 
 // ---- Arcs ----
@@ -559,6 +598,19 @@ TEST_F(ZoneResourceTest, ZoneIsCreatedWithoutParametersWhenTheStampsCannotBeRead
     const hostsim::StoredElement stored = WriteZone(zone);
     EXPECT_TRUE(stored.parts.paramBytes.empty());
     EXPECT_EQ(stored.record.zone.libInd, stampIndex);
+}
+
+TEST_F(ZoneResourceTest, StampParametersOfTheDefaultsAreReleasedBeforeTheyAreReplaced) {
+    API_Element defaults;
+    std::memset(&defaults, 0, sizeof defaults);
+    zulpa::SetTypeId(defaults, API_ElemType_Zone);
+    hostsim::ElementParts defaultParts;
+    defaultParts.paramBytes.assign(3 * sizeof(API_AddParType), 0);
+    hostsim::SetElementDefaults(defaults, defaultParts);
+
+    const hostsim::StoredElement stored = WriteZone(Zone());
+    EXPECT_EQ(stored.parts.paramBytes.size(), 2 * sizeof(API_AddParType)) << "the stamp's own";
+    ExpectHostMemoryBack(); // the defaults' handle was not lost
 }
 
 TEST_F(ZoneResourceTest, ZoneNameAndNumberTakeUpToTheirLimits) {

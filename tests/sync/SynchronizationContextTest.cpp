@@ -82,27 +82,34 @@ TEST_F(SynchronizationContextTest, MaterialWrittenInACommandIsCreatedAndRecorded
     EXPECT_THAT(ctx.Failures(), IsEmpty());
 }
 
+// A host that answers a modify without the index is asked for it by name.
 TEST_F(SynchronizationContextTest, MaterialWrittenAgainIsModifiedNotDuplicated) {
-    InCommand([&] {
-        SynchronizationContext first;
-        first.Model2API(MakeMaterial(u"Pelmo|Weiss", 0.25));
-    });
-    const auto before = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
-    ASSERT_TRUE(before);
+    for (bool indexLeftUnset : {false, true}) {
+        SCOPED_TRACE(indexLeftUnset ? "modify leaves the index unset" : "modify sets the index");
+        ResetHostForTest();
+        InCommand([&] {
+            SynchronizationContext first;
+            first.Model2API(MakeMaterial(u"Pelmo|Weiss", 0.25));
+        });
+        const auto before = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
+        ASSERT_TRUE(before);
+        hostsim::LeaveIndexUnsetAfterModify(indexLeftUnset);
 
-    auto again = MakeMaterial(u"Pelmo|Weiss", 0.75);
-    SynchronizationContext ctx;
-    SyncResult result{};
-    InCommand([&] { result = ctx.Model2API(again); });
+        auto again = MakeMaterial(u"Pelmo|Weiss", 0.75);
+        SynchronizationContext ctx;
+        SyncResult result{};
+        InCommand([&] { result = ctx.Model2API(again); });
 
-    EXPECT_EQ(result, SyncResult::Modified);
-    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
-    const auto after = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
-    ASSERT_TRUE(after);
-    EXPECT_EQ(after->record.material.surfaceRGB.red, 0.75);
-    EXPECT_EQ(ctx.GetProxy(again).attributeIndex, before->record.header.index);
-    EXPECT_EQ(ctx.GetProxy(again).guid, before->record.header.guid);
-    EXPECT_EQ(again->uuid, ExpectedUuid(before->record.header.guid));
+        EXPECT_EQ(result, SyncResult::Modified);
+        EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
+        const auto after = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Pelmo|Weiss");
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->record.material.surfaceRGB.red, 0.75);
+        EXPECT_EQ(ctx.GetProxy(again).attributeIndex, before->record.header.index);
+        EXPECT_EQ(ctx.GetProxy(again).guid, before->record.header.guid);
+        EXPECT_EQ(again->uuid, ExpectedUuid(before->record.header.guid));
+        EXPECT_EQ(hostsim::CallCount("ACAPI_Attribute_Search"), indexLeftUnset ? 1 : 0);
+    }
 }
 
 TEST_F(SynchronizationContextTest, SameObjectWrittenTwiceIsRecordedWithTheSecondResult) {

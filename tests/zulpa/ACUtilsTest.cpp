@@ -314,6 +314,36 @@ TEST(CompatibilityRecords, TheGuidHandleIsReleasedWithItsHolder) {
     EXPECT_EQ(hostsim::LiveHandles(), live);
 }
 
+TEST(CompatibilityRecords, AHandleThatCannotBeMadeIsAnErrorAndFillsNothing) {
+    GS::Array<API_Guid> guids;
+    guids.Push(GuidOf(1));
+    struct Case {
+        const char* what;
+        UInt32 count;
+        bool hostFails;
+        Int32 error;
+        int allocations;
+    };
+    const Case cases[] = {
+        // 2^28 records of 16 bytes would wrap the host's 32-bit size to 0.
+        {"a size beyond the host's size type", 0x10000000u, false, APIERR_BADPARS, 0},
+        {"the host out of memory", 5, true, APIERR_MEMFULL, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int calls = hostsim::CallCount("BMAllocateHandle");
+        const int live = hostsim::LiveHandles();
+        if (c.hostFails)
+            hostsim::FailCall("BMAllocateHandle", APIERR_MEMFULL);
+        zulpa::ACDoublePtrGuidRaii<API_Guid> holder(c.count);
+        EXPECT_EQ(holder.error, c.error);
+        EXPECT_EQ(holder.handle, nullptr);
+        holder.fill(nullptr, guids);
+        EXPECT_EQ(hostsim::CallCount("BMAllocateHandle") - calls, c.allocations);
+        EXPECT_EQ(hostsim::LiveHandles(), live);
+    }
+}
+
 TEST(CompatibilityReport, AlertsAreWrittenAsPlainText) {
     zulpa::WriteReport_utf8_Alert(GS::UniString(u"Lost 100% of \u00e9l\u00e9ments"));
     ASSERT_EQ(hostsim::ReportLog().size(), 1u);

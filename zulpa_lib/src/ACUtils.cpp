@@ -2,8 +2,10 @@
 #include "ACUtils.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +16,11 @@ namespace zulpa {
 template <typename T>
 ACDoublePtrGuidRaii<T>::ACDoublePtrGuidRaii(UInt32 count)
     : error(0), count(count), handle(nullptr) {
+    // A size the host's size type cannot hold would wrap into a smaller block.
+    if (count > static_cast<std::uint64_t>(std::numeric_limits<GSSize>::max()) / sizeof(T)) {
+        error = APIERR_BADPARS;
+        return;
+    }
     handle = reinterpret_cast<T**>(
         BMAllocateHandle(static_cast<GSSize>(count * sizeof(T)), ALLOCATE_CLEAR, 0));
     if (handle == nullptr)

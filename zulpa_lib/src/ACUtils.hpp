@@ -15,8 +15,9 @@
 
 namespace zulpa {
 
-// A host handle of `count` zero-filled records; `error` is non-zero when it could not be made.
-// The handle is released with the holder.
+// A host handle of `count` zero-filled records; `error` is non-zero when it could not be made
+// (APIERR_BADPARS, without asking the host, for a size beyond the host's size type;
+// APIERR_MEMFULL when the host has no memory). The handle is released with the holder.
 template <typename T> class ACDoublePtrGuidRaii {
 public:
     explicit ACDoublePtrGuidRaii(UInt32 count);

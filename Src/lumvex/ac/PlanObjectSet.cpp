@@ -5,6 +5,7 @@
 #include "lumvex/ac/Elements.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace lumvex {
@@ -55,6 +56,8 @@ void ReserveOneMore(std::vector<std::shared_ptr<PlanObject>>& list) {
 } // namespace
 
 bool PlanObjectSet::Add(const std::shared_ptr<PlanObject>& p) {
+    if (!p)
+        throw std::invalid_argument("PlanObjectSet::Add: null object");
     auto& byPointer = members.get<1>();
     if (byPointer.find(p) != byPointer.end())
         return false;

@@ -65,8 +65,9 @@ public:
     template <class T> using Selection = ranges::DynamicPtrCastRange<PlanObject, T, const List>;
 
     // False when p is already a member. Otherwise p becomes a member and is filed under its
-    // classes. p must not be null. If filing fails (std::bad_weak_ptr for an object that no
-    // shared pointer owns, memory exhaustion), the exception leaves Add and the set is unchanged.
+    // classes. A null p throws std::invalid_argument. If filing fails (std::bad_weak_ptr for an
+    // object that no shared pointer owns, memory exhaustion), the exception leaves Add. Either
+    // way the set is unchanged.
     bool Add(const std::shared_ptr<PlanObject>& p);
     template <class T> bool Add(const std::shared_ptr<T>& p) {
         return Add(std::shared_ptr<PlanObject>(p));

@@ -86,6 +86,10 @@ public:
             else
                 visitor.AddStraightEdge(vertices[k], vertices[k + 1]);
         }
+        // A loop that ends within the tolerance of its first vertex is kept as it is; the
+        // short gap back to the first vertex still bounds it.
+        if (vertices.size() > 1 && vertices.back() != vertices.front())
+            visitor.AddStraightEdge(vertices.back(), vertices.front());
         return visitor.winding;
     }
 

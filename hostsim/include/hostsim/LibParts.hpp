@@ -37,6 +37,11 @@ int LibraryPartCount();
 // each array handle count one).
 int ReleasedByAddParDispose();
 
+// From now until Reset, ACAPI_LibPart_Search that finds nothing still writes into the record
+// before it answers APIERR_BADNAME: an index one past the last part and a new location (made
+// with new, the caller's to delete), as a host that fills the record while it searches does.
+void LeaveFieldsAfterFailedSearch(bool leave = true);
+
 // A parameter handle built as ACAPI_LibPart_GetParams builds one, for tests that fill entries
 // themselves; release it with ACAPI_DisposeAddParHdl.
 API_AddParType** MakeParameterHandle(const std::vector<LibPartParameter>& parameters);

@@ -55,6 +55,10 @@ Int32 AddDeletedSlot(API_AttributeTypeID typeID);
 std::optional<StoredAttribute> Attribute(API_AttributeTypeID typeID, Int32 index);
 std::optional<StoredAttribute> AttributeByName(API_AttributeTypeID typeID,
                                                const std::u16string& name);
+// From now until Reset, a successful ACAPI_Attribute_ModifyExt answers with index 0 in the
+// caller's header (the guid is still filled), as a host that does not report the index does.
+void LeaveIndexUnsetAfterModify(bool leave = true);
+
 // The highest index in use of the type, and the number of live attributes.
 Int32 AttributeSlots(API_AttributeTypeID typeID);
 int AttributeCount(API_AttributeTypeID typeID);

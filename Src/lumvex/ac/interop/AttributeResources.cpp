@@ -3,6 +3,7 @@
 #include "APILibPart.hpp"
 #include "IOLocation.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/ac/interop/HostMemory.hpp"
 #include "lumvex/ac/interop/HostText.hpp"
 #include "lumvex/ac/interop/Stringize.hpp"
 
@@ -28,12 +29,6 @@ RGBColor FromHost(const API_RGBColor& c) {
     color.green = c.green;
     color.blue = c.blue;
     return color;
-}
-
-// A zero-filled handle of `count` items of type Item.
-template <class Item> Item** AllocateItems(std::size_t count) {
-    return reinterpret_cast<Item**>(
-        BMAllocateHandle(static_cast<GSSize>(count * sizeof(Item)), ALLOCATE_CLEAR, 0));
 }
 
 // Searches the library part of the given name; its index, or nothing when the search fails.
@@ -70,6 +65,19 @@ std::int16_t ToAttributeIndex(std::int32_t hostIndex, const GS::UniString& name)
         }));
     return static_cast<std::int16_t>(hostIndex);
 }
+
+template <class Field>
+Field ToHostCount(std::size_t count, const GS::UniString& name, const char* what) {
+    if (count > static_cast<std::size_t>(std::numeric_limits<Field>::max()))
+        throw LumvexException(lumvex::detail::Stringize([&](std::ostream& os) {
+            os << "Count out of range: \"" << name.ToCStr().Get() << "\" has " << count << " "
+               << what;
+        }));
+    return static_cast<Field>(count);
+}
+
+template Int16 ToHostCount<Int16>(std::size_t, const GS::UniString&, const char*);
+template Int32 ToHostCount<Int32>(std::size_t, const GS::UniString&, const char*);
 
 GSErrCode SearchAttribute(API_Attribute& attribute, GS::UniString& name,
                           API_AttributeDefExt* defExt, DefinititionLevel level) {
@@ -132,15 +140,19 @@ void VectorFillResource::Model2ApiImpl(VectorFillAttribute& fill, Synchronizatio
                 os << "VectorFillResource: line " << i << " has " << line.dashes.size()
                    << " dashes and " << line.gaps.size() << " gaps";
             }));
+        detail::ToHostCount<Int16>(2 * line.dashes.size(), name,
+                                   ("parts on line " + std::to_string(i)).c_str());
         pairCount += line.dashes.size();
     }
+    const Int32 lineCount = detail::ToHostCount<Int32>(fill.lines.size(), name, "fill lines");
+    detail::ToHostCount<Int32>(2 * pairCount, name, "fill parts");
+    defExt.fillLines = AllocateHostItems<API_FillLine>(fill.lines.size(), "fill lines");
+    defExt.fillParts = AllocateHostItems<double>(2 * pairCount, "fill parts");
+
     API_FilltypeType& record = Record();
     record.patternOrigin = ToCoord(fill.fillOffset);
     record.patternSize = ToCoord(fill.fillExtent);
-    record.lineCount = static_cast<Int32>(fill.lines.size());
-
-    defExt.fillLines = AllocateItems<API_FillLine>(fill.lines.size());
-    defExt.fillParts = AllocateItems<double>(2 * pairCount);
+    record.lineCount = lineCount;
     std::size_t pair = 0;
     for (std::size_t i = 0; i < fill.lines.size(); ++i) {
         const FillLineItem& line = fill.lines[i];
@@ -162,8 +174,8 @@ void SymbolFillResource::Model2ApiImpl(SymbolFillAttribute& fill, Synchronizatio
     API_FilltypeType& record = Record();
     record.patternOrigin = ToCoord(fill.fillOffset);
     record.patternSize = ToCoord(fill.fillExtent);
-    record.symbolItemCount = static_cast<Int32>(fill.items.size());
-    defExt.symbolItems = AllocateItems<API_SymbolFillItem>(fill.items.size());
+    record.symbolItemCount = detail::ToHostCount<Int32>(fill.items.size(), name, "symbol items");
+    defExt.symbolItems = AllocateHostItems<API_SymbolFillItem>(fill.items.size(), "symbol items");
     for (std::size_t i = 0; i < fill.items.size(); ++i) {
         (*defExt.symbolItems)[i].position = ToCoord(fill.items[i].offset);
         (*defExt.symbolItems)[i].offset = ToCoord(fill.items[i].extent);
@@ -320,11 +332,14 @@ void CompositeResource::Model2ApiImpl(CompositeAttribute& composite,
     API_CompWallType& record = Record();
     attribute.header.flags = static_cast<UInt16>(composite.flags);
     record.totalThickness = composite.totalThickness;
-    record.skinCount = static_cast<Int16>(composite.skins.size());
+    record.skinCount = detail::ToHostCount<Int16>(composite.skins.size(), name, "skins");
     if (composite.LineComponents().size() != static_cast<std::size_t>(record.skinCount) + 1)
         throw LumvexException("boost::size(a.LineComponents()) != c.nComps + 1");
 
-    defExt.skins = AllocateItems<API_CompositeSkin>(composite.skins.size());
+    // Both handles exist before any referenced building material is written.
+    defExt.skins = AllocateHostItems<API_CompositeSkin>(composite.skins.size(), "skins");
+    defExt.lineComponents =
+        AllocateHostItems<API_CompositeLine>(composite.LineComponents().size(), "line components");
     for (std::size_t i = 0; i < composite.skins.size(); ++i) {
         const CompositeSkin& skin = composite.skins[i];
         const Int32 materialIndex = WriteReferenced(context, skin.buildingMaterial);
@@ -334,7 +349,6 @@ void CompositeResource::Model2ApiImpl(CompositeAttribute& composite,
         item.flags = skin.flags;
         item.thickness = skin.thickness;
     }
-    defExt.lineComponents = AllocateItems<API_CompositeLine>(composite.LineComponents().size());
     for (std::size_t i = 0; i < composite.LineComponents().size(); ++i) {
         const CompositeLineComponent& line = composite.LineComponents()[i];
         (*defExt.lineComponents)[i].lineType = line.lineType;

@@ -29,6 +29,11 @@ template <> inline API_ZoneCatType& RecordOf(API_Attribute& a) { return a.zoneCa
 // when it does not fit.
 std::int16_t ToAttributeIndex(std::int32_t hostIndex, const GS::UniString& name);
 
+// A count as the host record field Field (Int16 or Int32) holds it; throws LumvexException
+// naming the attribute, the count and `what` when it does not fit.
+template <class Field>
+Field ToHostCount(std::size_t count, const GS::UniString& name, const char* what);
+
 // Finds the attribute by index, else by name, else (zero guid only) by a header search.
 GSErrCode SearchAttribute(API_Attribute& attribute, GS::UniString& name,
                           API_AttributeDefExt* defExt, DefinititionLevel level);
@@ -117,7 +122,8 @@ class SolidFillResource : public FillResource<SolidFillAttribute, APIFill_Solid>
 
 class VectorFillResource : public FillResource<VectorFillAttribute, APIFill_Vector> {
 public:
-    // Throws LumvexException when a line item's two part lists differ in length.
+    // Throws LumvexException when a line item's two part lists differ in length or a count
+    // does not fit its record field, std::bad_alloc when the host has no memory for the items.
     void Model2ApiImpl(VectorFillAttribute& fill, SynchronizationContext& context) override;
 };
 
@@ -174,7 +180,9 @@ private:
 class CompositeResource : public AttributeAPIResource<CompositeAttribute, API_CompWallType> {
 public:
     CompositeResource();
-    // Throws LumvexException when the line components are not one more than the skins.
+    // Throws LumvexException when there are more skins than the record's 16-bit count holds
+    // or the line components are not one more than the skins, std::bad_alloc when the host has
+    // no memory for them; nothing is written then.
     void Model2ApiImpl(CompositeAttribute& composite, SynchronizationContext& context) override;
 };
 

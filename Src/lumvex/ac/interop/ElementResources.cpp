@@ -2,6 +2,7 @@
 
 #include "APILibPart.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/ac/interop/HostMemory.hpp"
 #include "lumvex/ac/interop/HostText.hpp"
 #include "lumvex/ac/interop/LibPartHelpers.hpp"
 #include "lumvex/ac/interop/Stringize.hpp"
@@ -33,12 +34,11 @@ double NormalizeAngle(double angle) {
 }
 
 // Replaces a memo handle (the one the defaults put there is released) with a zero-filled
-// handle of `count` items.
-template <class Item> Item* NewMemoHandle(Item**& slot, std::size_t count) {
+// handle of `count` items. Throws as AllocateHostItems does; the slot is null then.
+template <class Item> Item* NewMemoHandle(Item**& slot, std::size_t count, const char* what) {
     if (slot != nullptr)
         BMKillHandle(reinterpret_cast<GSHandle*>(&slot));
-    slot = reinterpret_cast<Item**>(
-        BMAllocateHandle(static_cast<GSSize>(count * sizeof(Item)), ALLOCATE_CLEAR, 0));
+    slot = AllocateHostItems<Item>(count, what);
     return *slot;
 }
 
@@ -48,8 +48,8 @@ template <class Edge> const geom::CircularArc2<double>* ArcOf(const Edge& edge) 
     return arc != nullptr ? *arc : nullptr;
 }
 
-template <class Curve> Int32 CountArcs(const Curve& curve) {
-    Int32 arcs = 0;
+template <class Curve> std::size_t CountArcs(const Curve& curve) {
+    std::size_t arcs = 0;
     for (const auto& edge : curve.Edges())
         arcs += ArcOf(edge) != nullptr ? 1 : 0;
     return arcs;
@@ -96,19 +96,19 @@ void CheckShape(const char* resource, const geom::Shape2<double>& shape) {
 void WriteShapePolygon(const geom::Shape2<double>& shape, API_Polygon& poly,
                        API_ElementMemo& memo) {
     const auto loops = LoopsOf(shape);
-    Int32 coordCount = 0;
-    Int32 arcCount = 0;
+    std::size_t coordCount = 0;
+    std::size_t arcCount = 0;
     for (std::size_t j = 0; j < loops.size(); ++j) {
-        coordCount += static_cast<Int32>(loops[j]->EdgeCount()) + 1;
+        coordCount += loops[j]->EdgeCount() + 1;
         arcCount += CountArcs(*loops[j]);
     }
-    poly.nCoords = coordCount;
+    // The handles hold more than each count, so every count fits the record's 32 bits.
+    API_Coord* coords = NewMemoHandle(memo.coords, coordCount + 1, "polygon coordinates");
+    Int32* pends = NewMemoHandle(memo.pends, loops.size() + 1, "polygon ends");
+    API_PolyArc* arcs = NewMemoHandle(memo.parcs, arcCount, "polygon arcs");
+    poly.nCoords = static_cast<Int32>(coordCount);
     poly.nSubPolys = static_cast<Int32>(loops.size());
-    poly.nArcs = arcCount;
-
-    API_Coord* coords = NewMemoHandle(memo.coords, coordCount + 1);
-    Int32* pends = NewMemoHandle(memo.pends, loops.size() + 1);
-    API_PolyArc* arcs = NewMemoHandle(memo.parcs, arcCount);
+    poly.nArcs = static_cast<Int32>(arcCount);
     coords[0] = API_Coord{0.0, 0.0};
     pends[0] = 0;
     Int32 c = 1;
@@ -183,14 +183,15 @@ void PolyLineResource::Model2ApiImpl(PolyLineElement& e, SynchronizationContext&
     WriteLineFamily(record.line, e, true);
 
     // One coordinate per edge start and one for the last vertex.
-    const Int32 n = static_cast<Int32>(e.curve.EdgeCount()) + 1;
-    const Int32 arcCount = CountArcs(e.curve);
+    const std::size_t coordCount = e.curve.EdgeCount() + 1;
+    const std::size_t arcCount = CountArcs(e.curve);
+    API_Coord* coords = NewMemoHandle(memo.coords, coordCount + 1, "polygon coordinates");
+    Int32* pends = NewMemoHandle(memo.pends, 2, "polygon ends");
+    API_PolyArc* arcs = NewMemoHandle(memo.parcs, arcCount, "polygon arcs");
+    const Int32 n = static_cast<Int32>(coordCount); // fits: its handle is larger
     record.poly.nCoords = n;
     record.poly.nSubPolys = 1;
-    record.poly.nArcs = arcCount;
-    API_Coord* coords = NewMemoHandle(memo.coords, n + 1);
-    Int32* pends = NewMemoHandle(memo.pends, 2);
-    API_PolyArc* arcs = NewMemoHandle(memo.parcs, arcCount);
+    record.poly.nArcs = static_cast<Int32>(arcCount);
     coords[0] = API_Coord{-1.0, 0.0};
     pends[0] = 0;
     Int32 i = 0;
@@ -255,7 +256,7 @@ void TextResource::Model2ApiImpl(TextElement& e, SynchronizationContext& context
     record.anchorFlag = true;
     record.charCode = kTextCharCode;
     // The zero-filled handle is one byte longer than the text: that byte is the terminator.
-    char* text = NewMemoHandle(memo.textContent, e.text.size() + 1);
+    char* text = NewMemoHandle(memo.textContent, e.text.size() + 1, "text content");
     std::memcpy(text, e.text.data(), e.text.size()); // NOLINT(bugprone-not-null-terminated-result)
 }
 

@@ -5,11 +5,11 @@
 #include "GSRoot.hpp"
 #include "IOLocation.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/ac/interop/HostMemory.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 namespace lumvex {
@@ -43,17 +43,24 @@ long FindEntry(const GDLParameter& p, API_AddParType** addPars, long entries) {
     return -1;
 }
 
+// The host reads an entry with dimensions as an array, whatever its single-value fields hold.
+bool IsArray(const API_AddParType& entry) { return entry.dim1 != 0 || entry.dim2 != 0; }
+
+// One row of one value, for an entry read as a single value.
+template <class Row> bool IsSingleValue(const std::vector<Row>& rows, const API_AddParType& entry) {
+    return rows.size() == 1 && rows.front().size() == 1 && !IsArray(entry);
+}
+
 template <class Row> bool IsRectangular(const std::vector<Row>& rows) {
     return std::all_of(rows.begin(), rows.end(),
                        [&](const Row& row) { return row.size() == rows.front().size(); });
 }
 
-// Gives the entry an array handle of `bytes` bytes: the entry's own handle resized, or a new
-// one when it has none. False when the host cannot provide it; the entry is then unchanged.
-bool SizeArray(API_AddParType& entry, std::uint64_t bytes) {
-    if (bytes > static_cast<std::uint64_t>(std::numeric_limits<GSSize>::max()))
-        return false;
-    const GSSize size = static_cast<GSSize>(bytes);
+// Gives the entry an array handle of `count` items of `itemSize` bytes: the entry's own handle
+// resized, or a new one when it has none. False when the host cannot provide it; the entry is
+// then unchanged. A size beyond the host's size type throws LumvexException (HostBlockSize).
+bool SizeArray(API_AddParType& entry, std::uint64_t count, std::size_t itemSize) {
+    const GSSize size = HostBlockSize(count, itemSize, "GDL parameter array");
     GSHandle array = entry.value.array != nullptr
                          ? BMReallocHandle(entry.value.array, size, ALLOCATE_CLEAR, 0)
                          : BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
@@ -67,14 +74,14 @@ GSErrCode CopyNumbers(const GDLParameter& p, API_AddParType& entry) {
     const auto& rows = p.numbers;
     if (rows.empty() || rows.front().empty())
         return APIERR_GENERAL;
-    if (rows.size() == 1 && rows.front().size() == 1) {
+    if (IsSingleValue(rows, entry)) {
         entry.value.real = rows.front().front();
         return NoError;
     }
     if (!IsRectangular(rows))
         return APIERR_GENERAL;
     const std::uint64_t count = std::uint64_t(rows.size()) * rows.front().size();
-    if (!SizeArray(entry, count * sizeof(double)))
+    if (!SizeArray(entry, count, sizeof(double)))
         return APIERR_MEMFULL;
     entry.dim1 = static_cast<Int32>(rows.size());
     entry.dim2 = static_cast<Int32>(rows.front().size());
@@ -90,7 +97,7 @@ GSErrCode CopyTexts(const GDLParameter& p, API_AddParType& entry) {
     const auto& rows = p.texts;
     if (rows.empty() || rows.front().empty())
         return APIERR_GENERAL;
-    if (rows.size() == 1 && rows.front().size() == 1) {
+    if (IsSingleValue(rows, entry)) {
         const std::u16string& text = rows.front().front();
         if (text.size() + 1 > kTextValueCapacity)
             throw LumvexException(kLimitExceeded);
@@ -105,7 +112,7 @@ GSErrCode CopyTexts(const GDLParameter& p, API_AddParType& entry) {
         for (const std::u16string& text : row)
             bytes += 2 * std::uint64_t(text.size()) + 2;
     }
-    if (!SizeArray(entry, bytes))
+    if (!SizeArray(entry, bytes, 1))
         return APIERR_MEMFULL;
     entry.dim1 = static_cast<Int32>(rows.size());
     entry.dim2 = static_cast<Int32>(rows.front().size());

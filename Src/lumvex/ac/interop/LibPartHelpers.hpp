@@ -18,12 +18,14 @@ namespace interop {
 int GetLibPartId(const std::u16string& name);
 
 // Writes the parameters, in order, into the entries of addPars (a handle of `count` entries).
-// An entry is named by `index`, or by `name` when the index is -1. Returns 0 when every
+// An entry is named by `index`, or by `name` when the index is -1. An entry with dimensions is
+// an array: a single value for it is written as a 1 x 1 array. Returns 0 when every
 // parameter was written. A parameter that cannot be written stops the call and is not written
 // at all (those before it stay written):
 //  - APIERR_GENERAL: an index outside the handle, a name no entry has, no value, or array rows
 //    of different lengths;
 //  - APIERR_MEMFULL: the entry's array handle cannot be sized;
+//  - LumvexException: an array whose size the host's size type cannot hold;
 //  - LumvexException "CopyString: limit exceeded!": a single text longer than 256 UTF-16 units;
 //  - LumvexException "Error! Unimplemented GDL parameter type!": an entry that is neither
 //    numeric (types 1 to 11, 13) nor text (12, 15).
