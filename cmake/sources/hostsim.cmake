@@ -9,6 +9,8 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/Elements.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/ParamCopy.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Selectors.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Model3D.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/PointInput.cpp
 )
 set(TESTS_SUPPORT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp
