@@ -203,10 +203,11 @@ std::vector<API_Coord> WallOutline(const StoredElement& element) {
     const double length = std::hypot(dx, dy);
     const double t = element.geometry.thickness;
     const API_Coord right{dy / length * t, -dx / length * t};
-    return {wall.begC,
-            wall.endC,
-            {wall.endC.x + right.x, wall.endC.y + right.y},
-            {wall.begC.x + right.x, wall.begC.y + right.y}};
+    // Counter-clockwise from the end: the face on the reference line is the first side face.
+    return {wall.endC,
+            wall.begC,
+            {wall.begC.x + right.x, wall.begC.y + right.y},
+            {wall.endC.x + right.x, wall.endC.y + right.y}};
 }
 
 bool WallHasBody(const StoredElement& element) {
@@ -278,7 +279,8 @@ std::vector<MaterialSource> Materials(const StoredElement& element, const BodySl
         } else if (type == API_ElemType_Wall) {
             const API_WallType& wall = element.record.wall;
             const Modeler::Coord3 nv = slot.body.GetConstPolyNormal(static_cast<UInt32>(k));
-            const double c = nv.y * (wall.endC.x - wall.begC.x) - nv.x * (wall.endC.y - wall.begC.y);
+            const double c =
+                nv.y * (wall.endC.x - wall.begC.x) - nv.x * (wall.endC.y - wall.begC.y);
             Int32 field = 3;
             if (std::abs(nv.z) < 0.5 && c > 1e-9)
                 field = wall.flipped ? 2 : 1;
@@ -309,14 +311,14 @@ Int32 FieldOf(const API_Element& record, Int32 field) {
         return pick({&record.wall.refSurface, &record.wall.oppSurface, &record.wall.sideSurface});
     case API_ElemType_Slab:
     case API_ElemType_Shell:
-        return pick({&record.slab.topSurface, &record.slab.bottomSurface,
-                     &record.slab.sideSurface});
+        return pick(
+            {&record.slab.topSurface, &record.slab.bottomSurface, &record.slab.sideSurface});
     case API_ElemType_Roof:
-        return pick({&record.roof.topSurface, &record.roof.bottomSurface,
-                     &record.roof.sideSurface});
+        return pick(
+            {&record.roof.topSurface, &record.roof.bottomSurface, &record.roof.sideSurface});
     case API_ElemType_Mesh:
-        return pick({&record.mesh.topSurface, &record.mesh.bottomSurface,
-                     &record.mesh.sideSurface});
+        return pick(
+            {&record.mesh.topSurface, &record.mesh.bottomSurface, &record.mesh.sideSurface});
     case API_ElemType_FiveSurface: {
         const auto& s = record.fiveSurface.surfaces;
         return pick({&s[0], &s[1], &s[2], &s[3], &s[4]});
@@ -478,11 +480,11 @@ void detail::ModelElementAdded(const StoredElement& element) {
         s.bodies.push_back(std::move(slot));
         const Int32 index = static_cast<Int32>(s.bodies.size());
         if (part.first == Member::Frame)
-            s.ranges[element.parts.cWallFrames[static_cast<std::size_t>(part.second)].head.guid] =
-                {index, index};
+            s.ranges[element.parts.cWallFrames[static_cast<std::size_t>(part.second)].head.guid] = {
+                index, index};
         if (part.first == Member::Panel)
-            s.ranges[element.parts.cWallPanels[static_cast<std::size_t>(part.second)].head.guid] =
-                {index, index};
+            s.ranges[element.parts.cWallPanels[static_cast<std::size_t>(part.second)].head.guid] = {
+                index, index};
     }
     s.ranges[element.record.header.guid] = {first, static_cast<Int32>(s.bodies.size())};
 }
@@ -586,7 +588,8 @@ std::vector<std::vector<Modeler::Coord3>> Contours(const Modeler::MeshBody& b,
             continue;
         }
         const Modeler::MeshEdge& edge = b.edges.at(static_cast<std::size_t>(std::abs(e) - 1));
-        contours.back().push_back(b.vertices.at(static_cast<std::size_t>(e > 0 ? edge.vert1 : edge.vert2)));
+        contours.back().push_back(
+            b.vertices.at(static_cast<std::size_t>(e > 0 ? edge.vert1 : edge.vert2)));
     }
     return contours;
 }
@@ -656,7 +659,8 @@ std::optional<API_Coord3D> detail::PolygonPoint(Int32 bodyIndex, Int32 polygonIn
     const BodySlot& slot = Built(bodyIndex);
     if (polygonIndex < 1 || static_cast<UInt32>(polygonIndex) > slot.body.GetPolygonCount())
         return std::nullopt;
-    const Modeler::MeshPolygon& polygon = slot.body.polygons[static_cast<std::size_t>(polygonIndex - 1)];
+    const Modeler::MeshPolygon& polygon =
+        slot.body.polygons[static_cast<std::size_t>(polygonIndex - 1)];
     if (polygon.fpedg > polygon.lpedg)
         return std::nullopt;
     const auto contour = Contours(slot.body, polygon).front();

@@ -38,9 +38,9 @@ Click Make(Click::Kind kind) {
 void Answer(API_GetPointType& point, const API_Guid& element, Int32 bodyIndex, Int32 polygonIndex,
             Int32 firstBody) {
     const StoredElement* stored = detail::FindStoredElement(element);
-    point.neig.neigID =
-        stored != nullptr ? static_cast<API_NeigID>(detail::TypeOf(stored->record.header))
-                          : APINeig_None;
+    point.neig.neigID = stored != nullptr
+                            ? static_cast<API_NeigID>(detail::TypeOf(stored->record.header))
+                            : APINeig_None;
     point.neig.guid = element;
     point.neig.inIndex = 0;
     point.body = bodyIndex - firstBody;

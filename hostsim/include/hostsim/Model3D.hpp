@@ -8,7 +8,9 @@
 //   opposite to the outline; a morph: its memo's mesh body.
 // - every body is a Modeler::MeshBody shown with each number one higher (ModelerMeshBody.hpp):
 //   a prism's top face is polygon 1, its bottom face polygon 2 (whose normal is the top's
-//   vector reversed), then one side face per outline edge and per hole edge, in order.
+//   vector reversed), then one side face per outline edge and per hole edge, in order (the
+//   outline counter-clockwise; a wall's from its end: polygon 3 is the face on the reference
+//   line, 4 the face at begC, 5 the opposite face, 6 the face at endC).
 // 3D materials: 3D material i shows surface material i. A polygon's 3D material is the element
 // field that paints it, read when the polygon is fetched:
 // - wall: the face left of the reference line its first field (second when flipped), the face
