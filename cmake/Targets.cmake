@@ -70,4 +70,8 @@ function(pelmo_add_generation gen)
     # Synchronisation context, undoable commands, attribute and element resources.
     pelmo_library(pelmo_sync${sfx} "${SYNC_SOURCES}")
     pelmo_link(pelmo_sync${sfx} pelmo_planmodel${sfx} zulpa${sfx})
+
+    # Paint mode and surface picking.
+    pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")
+    pelmo_link(pelmo_paint${sfx} pelmo_sync${sfx} lumvex_geom)
 endfunction()
