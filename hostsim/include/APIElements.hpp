@@ -130,10 +130,13 @@ struct API_MorphType {
     API_OverriddenAttribute material;
 };
 
-// The five-surface element.
+// The five-surface element. It has no start or end point of its own; direction is its
+// direction in plan, (dx, dy) from its start to its end, from which its vertical faces are told
+// apart.
 struct API_FiveSurfaceType {
     API_Elem_Head head;
     API_OverriddenAttribute surfaces[5];
+    API_Coord direction;
 };
 
 // The one-surface element.

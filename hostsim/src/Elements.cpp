@@ -114,7 +114,7 @@ std::vector<Field> TypeFields(Int32 typeID) {
     case API_ElemType_FiveSurface:
         return {PELMO_SURFACE(fiveSurface.surfaces[0]), PELMO_SURFACE(fiveSurface.surfaces[1]),
                 PELMO_SURFACE(fiveSurface.surfaces[2]), PELMO_SURFACE(fiveSurface.surfaces[3]),
-                PELMO_SURFACE(fiveSurface.surfaces[4])};
+                PELMO_SURFACE(fiveSurface.surfaces[4]), PELMO_COORD(fiveSurface.direction)};
     case API_ElemType_OneSurface:
         return {PELMO_SURFACE(oneSurface.surface)};
     case API_ElemType_Line:

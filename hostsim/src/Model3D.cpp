@@ -287,6 +287,13 @@ std::vector<MaterialSource> Materials(const StoredElement& element, const BodySl
             else if (std::abs(nv.z) < 0.5 && c < -1e-9)
                 field = wall.flipped ? 1 : 2;
             m = {MaterialSource::Field, field};
+        } else if (type == API_ElemType_FiveSurface && k >= 2) {
+            // Vertical faces: along the direction the fifth field, left of it the first, right
+            // of it the third.
+            const API_Coord& d = element.record.fiveSurface.direction;
+            const Modeler::Coord3 nv = slot.body.GetConstPolyNormal(static_cast<UInt32>(k));
+            const double c = nv.y * d.x - nv.x * d.y;
+            m = {MaterialSource::Field, c > 1e-9 ? 1 : c < -1e-9 ? 3 : 5};
         } else if (IsLibPartKind(type)) {
             m = {MaterialSource::Param, static_cast<Int32>(k)};
         } else if (type == API_ElemType_Column || type == API_ElemType_Beam) {

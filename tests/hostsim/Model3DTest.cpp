@@ -178,6 +178,15 @@ TEST(StandInModel3D, PolygonMaterialsFollowTheFieldsThatPaintThem) {
     AddWall({0, 0}, {4, 0}, false, f1, f2, f3);
     AddWall({0, 10}, {4, 10}, true, f1, f2, f3);
     const API_Guid cw = AddCurtainWall({Box(20, 0, 0, 20.1, 0.1, 3)}, {}, f1, f1);
+    const Int32 f4 = AddSurfaceMaterial("fourth"), f5 = AddSurfaceMaterial("fifth");
+    API_Element five{};
+    SetType(five.header, API_ElemType_FiveSurface);
+    for (Int32 i = 0; i < 5; ++i)
+        five.fiveSurface.surfaces[i] = Surface(std::vector<Int32>{f1, f2, f3, f4, f5}[i]);
+    five.fiveSurface.direction = {1, 0};
+    hostsim::ElementGeometry fiveGeometry;
+    fiveGeometry.prism = Box(30, 0, 0, 32, 1, 1); // sides: y = 0, x = 32, y = 1, x = 30
+    hostsim::AddElement(five, {}, fiveGeometry);
     struct Case {
         const char* name;
         Int32 body, polygon, material;
@@ -190,6 +199,11 @@ TEST(StandInModel3D, PolygonMaterialsFollowTheFieldsThatPaintThem) {
         {"flipped wall: face on the line", 2, 3, f2},
         {"flipped wall: opposite", 2, 5, f1},
         {"frame", 3, 1, f1},
+        {"five-surface top", 4, 1, f2},
+        {"five-surface bottom", 4, 2, f4},
+        {"five-surface: right of its direction", 4, 3, f3},
+        {"five-surface: along its direction", 4, 4, f5},
+        {"five-surface: left of its direction", 4, 5, f1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

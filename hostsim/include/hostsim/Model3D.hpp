@@ -17,8 +17,9 @@
 //   right of it its second (first when flipped), every other face its third;
 // - slab: top first, sides second, bottom third; shell: top third, sides second, bottom first;
 //   roof: top first, bottom second, sides third; mesh: top first, sides second, bottom third;
-//   five-surface element: top second, bottom fourth, sides fifth; one-surface element and
-//   morph whole: its one field;
+//   five-surface element: top second, bottom fourth, a side facing left of its direction the
+//   first, right of it the third, along it the fifth; one-surface element and morph whole: its
+//   one field;
 // - morph face j: the face table's entry j when it is overridden, else the morph's field;
 // - windows, doors, skylights, objects and lamps: polygon k the k-th material parameter of the
 //   memo (cycling), the body the first one; without any, ElementGeometry::material;
