@@ -66,6 +66,7 @@ const bool registered = detail::OnReset([] {
 });
 
 constexpr double kPickTolerance = 1e-6;
+constexpr double kSideTolerance = 1e-9;
 
 // ---- Building mesh bodies ----
 
@@ -264,6 +265,16 @@ void PrismFields(Int32 type, Int32& top, Int32& bottom, Int32& side) {
     }
 }
 
+// Which way a vertical face of polygon k faces a plan direction (dx, dy): 1 left of it, -1
+// right of it, 0 along it or not vertical.
+int SideOf(const Modeler::MeshBody& body, std::size_t k, double dx, double dy) {
+    const Modeler::Coord3 n = body.GetConstPolyNormal(static_cast<UInt32>(k));
+    if (std::abs(n.z) >= 0.5)
+        return 0;
+    const double c = n.y * dx - n.x * dy;
+    return c > kSideTolerance ? 1 : c < -kSideTolerance ? -1 : 0;
+}
+
 std::vector<MaterialSource> Materials(const StoredElement& element, const BodySlot& slot) {
     const Int32 type = detail::TypeOf(element.record.header);
     const std::size_t n = slot.body.polygons.size();
@@ -278,22 +289,14 @@ std::vector<MaterialSource> Materials(const StoredElement& element, const BodySl
             m = {MaterialSource::MorphFace, static_cast<Int32>(k)};
         } else if (type == API_ElemType_Wall) {
             const API_WallType& wall = element.record.wall;
-            const Modeler::Coord3 nv = slot.body.GetConstPolyNormal(static_cast<UInt32>(k));
-            const double c =
-                nv.y * (wall.endC.x - wall.begC.x) - nv.x * (wall.endC.y - wall.begC.y);
-            Int32 field = 3;
-            if (std::abs(nv.z) < 0.5 && c > 1e-9)
-                field = wall.flipped ? 2 : 1;
-            else if (std::abs(nv.z) < 0.5 && c < -1e-9)
-                field = wall.flipped ? 1 : 2;
-            m = {MaterialSource::Field, field};
+            const int side =
+                SideOf(slot.body, k, wall.endC.x - wall.begC.x, wall.endC.y - wall.begC.y);
+            const Int32 left = wall.flipped ? 2 : 1, right = wall.flipped ? 1 : 2;
+            m = {MaterialSource::Field, side > 0 ? left : side < 0 ? right : 3};
         } else if (type == API_ElemType_FiveSurface && k >= 2) {
-            // Vertical faces: along the direction the fifth field, left of it the first, right
-            // of it the third.
             const API_Coord& d = element.record.fiveSurface.direction;
-            const Modeler::Coord3 nv = slot.body.GetConstPolyNormal(static_cast<UInt32>(k));
-            const double c = nv.y * d.x - nv.x * d.y;
-            m = {MaterialSource::Field, c > 1e-9 ? 1 : c < -1e-9 ? 3 : 5};
+            const int side = SideOf(slot.body, k, d.x, d.y);
+            m = {MaterialSource::Field, side > 0 ? 1 : side < 0 ? 3 : 5};
         } else if (IsLibPartKind(type)) {
             m = {MaterialSource::Param, static_cast<Int32>(k)};
         } else if (type == API_ElemType_Column || type == API_ElemType_Beam) {
