@@ -323,8 +323,8 @@ constexpr UInt64 APIMemoMask_CWallFramesToo = 0x0080000000000000; // bit 55
 constexpr UInt64 APIMemoMask_CWallPanelsToo = 0x0100000000000000; // bit 56
 constexpr UInt64 APIMemoMask_CWallFrameDefaultsToo = 0x200000;    // bit 21
 constexpr UInt64 APIMemoMask_CWallPanelDefaultsToo = 0x400000;    // bit 22
-constexpr UInt64 APIMemoMask_MorphBody = 0x10000000000;          // bit 40: morphBody
-constexpr UInt64 APIMemoMask_MorphMaterials = 0x20000000000;     // bit 41: morphMaterialMapTable
+constexpr UInt64 APIMemoMask_MorphBody = 0x10000000000;           // bit 40: morphBody
+constexpr UInt64 APIMemoMask_MorphMaterials = 0x20000000000;      // bit 41: morphMaterialMapTable
 constexpr UInt64 APIMemoMask_All = ~UInt64(0);
 
 // Found by header guid; fills the record (type and has-memo flag included). APIERR_BADID when

@@ -524,7 +524,6 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     delete memo->morphBody;
     memo->morphBody = nullptr;
     BMKillPtr(reinterpret_cast<GSPtr*>(&memo->morphMaterialMapTable));
-    State().releasedByMemoDispose +=
-        before - (LiveHandles() + LivePointers() + LiveMeshBodies());
+    State().releasedByMemoDispose += before - (LiveHandles() + LivePointers() + LiveMeshBodies());
     return NoError;
 }
