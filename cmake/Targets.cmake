@@ -78,4 +78,8 @@ function(pelmo_add_generation gen)
     # Paint application: state, colour-manager controller, master GDL scripts.
     pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
     pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx})
+
+    # Paint mode and surface picking.
+    pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")
+    pelmo_link(pelmo_paint${sfx} pelmo_sync${sfx} lumvex_geom)
 endfunction()

@@ -13,6 +13,8 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/Images.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/ProcessWindow.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/PaintProject.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/Model3D.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/PointInput.cpp
 )
 set(TESTS_SUPPORT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp

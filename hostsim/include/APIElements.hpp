@@ -8,6 +8,7 @@
 #include "APIBase.hpp"
 #include "APITypeIds.hpp"
 #include "GSRoot.hpp"
+#include "ModelerMeshBody.hpp"
 
 struct API_AddParType;
 
@@ -129,10 +130,13 @@ struct API_MorphType {
     API_OverriddenAttribute material;
 };
 
-// The five-surface element.
+// The five-surface element. It has no start or end point of its own; direction is its
+// direction in plan, (dx, dy) from its start to its end, from which its vertical faces are told
+// apart.
 struct API_FiveSurfaceType {
     API_Elem_Head head;
     API_OverriddenAttribute surfaces[5];
+    API_Coord direction;
 };
 
 // The one-surface element.
@@ -300,6 +304,9 @@ struct API_ElementMemo {
     API_CWFrameType* cWallFrameDefaults;
     API_CWPanelType* cWallPanels;
     API_CWPanelType* cWallPanelDefaults;
+    Modeler::MeshBody* morphBody; // made with new; released by ACAPI_DisposeElemMemoHdls
+    // The morph's per-face materials (one entry per face), a BMAllocatePtr block.
+    API_OverriddenAttribute* morphMaterialMapTable;
 };
 
 // Memo-mask bits: which memo parts a GetMemo or Change reads or writes.
@@ -310,6 +317,14 @@ constexpr UInt64 APIMemoMask_CWallFrames = 0x4000000; // bit 26
 constexpr UInt64 APIMemoMask_CWallFrameDefaults = 0x8000000;
 constexpr UInt64 APIMemoMask_CWallPanels = 0x10000000;
 constexpr UInt64 APIMemoMask_CWallPanelDefaults = 0x20000000;
+// Further bits that select the same curtain-wall lists: frames, panels, frame defaults and panel
+// defaults (so 0x0180000000E00000 reads all four, as 0x3C000000 does).
+constexpr UInt64 APIMemoMask_CWallFramesToo = 0x0080000000000000; // bit 55
+constexpr UInt64 APIMemoMask_CWallPanelsToo = 0x0100000000000000; // bit 56
+constexpr UInt64 APIMemoMask_CWallFrameDefaultsToo = 0x200000;    // bit 21
+constexpr UInt64 APIMemoMask_CWallPanelDefaultsToo = 0x400000;    // bit 22
+constexpr UInt64 APIMemoMask_MorphBody = 0x10000000000;           // bit 40: morphBody
+constexpr UInt64 APIMemoMask_MorphMaterials = 0x20000000000;      // bit 41: morphMaterialMapTable
 constexpr UInt64 APIMemoMask_All = ~UInt64(0);
 
 // Found by header guid; fills the record (type and has-memo flag included). APIERR_BADID when

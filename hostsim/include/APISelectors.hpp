@@ -342,8 +342,12 @@ enum API_ToolCmdID : Int32 {
 // - 'NTOE' (generations 24, 25) sets the element type of a neighbour id (APIERR_BADPARS for
 //   one that names no element); 'GETN' fills the element type's name (APIERR_BADELEMENTTYPE
 //   for an unknown type). In generation 26 both, and 'HGEL', answer APIERR_NOTSUPPORTED.
-// - 'IPOI', 'ILIN', 'IARC' and 'IPOL' answer APIERR_CANCEL unless a stand-in part or a test
-//   gives them behaviour (no user input is queued).
+// - 'IPOI' answers the next click queued with hostsim::QueueClick (hostsim/Model3D.hpp):
+//   APIERR_CANCEL for a cancel or an empty queue; else pos, neig (kind 0 where there is no
+//   element; the element's type and guid, a curtain wall's for its frames and panels), body
+//   (from 0, counted from the element's first body) and pgon (polygon index - 1). A click's user
+//   action runs while the input waits; 'INCA' sent then makes the input answer APIERR_CANCEL.
+// - 'ILIN', 'IARC' and 'IPOL' answer APIERR_CANCEL (no user input is queued).
 // - 'OBJS' fills the settings record from the defaults of its element type (the parameters
 //   as a new handle), as a user who accepts the dialog unchanged; tests script other answers
 //   with hostsim::SetCallHandler.

@@ -6,6 +6,7 @@
 #include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
+#include "hostsim/Model3D.hpp"
 #include "hostsim/Project.hpp"
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace hostsim {
 namespace {
 
 struct ElementState {
     std::vector<StoredElement> elements; // in creation order
+    std::unordered_map<API_Guid, std::size_t, detail::GuidHash> positions;
     std::map<Int32, StoredElement> defaults;
     int releasedByMemoDispose = 0;
 };
@@ -111,7 +114,7 @@ std::vector<Field> TypeFields(Int32 typeID) {
     case API_ElemType_FiveSurface:
         return {PELMO_SURFACE(fiveSurface.surfaces[0]), PELMO_SURFACE(fiveSurface.surfaces[1]),
                 PELMO_SURFACE(fiveSurface.surfaces[2]), PELMO_SURFACE(fiveSurface.surfaces[3]),
-                PELMO_SURFACE(fiveSurface.surfaces[4])};
+                PELMO_SURFACE(fiveSurface.surfaces[4]), PELMO_COORD(fiveSurface.direction)};
     case API_ElemType_OneSurface:
         return {PELMO_SURFACE(oneSurface.surface)};
     case API_ElemType_Line:
@@ -201,11 +204,25 @@ int CopyMarked(API_Element& target, const API_Element& source, const API_Element
 }
 
 StoredElement* Find(const API_Guid& guid) {
-    for (StoredElement& element : State().elements)
-        if (element.record.header.guid == guid)
-            return &element;
-    return nullptr;
+    auto found = State().positions.find(guid);
+    return found != State().positions.end() ? &State().elements[found->second] : nullptr;
 }
+
+// Stores a new element under its guid and numbers its bodies.
+void Store(const StoredElement& element) {
+    State().positions.emplace(element.record.header.guid, State().elements.size());
+    State().elements.push_back(element);
+    detail::ModelElementAdded(State().elements.back());
+}
+
+// Which memo parts a mask selects; several bits may select the same part.
+bool Selects(UInt64 mask, UInt64 bits) { return (mask & bits) != 0; }
+constexpr UInt64 kFrames = APIMemoMask_CWallFrames | APIMemoMask_CWallFramesToo;
+constexpr UInt64 kFrameDefaults =
+    APIMemoMask_CWallFrameDefaults | APIMemoMask_CWallFrameDefaultsToo;
+constexpr UInt64 kPanels = APIMemoMask_CWallPanels | APIMemoMask_CWallPanelsToo;
+constexpr UInt64 kPanelDefaults =
+    APIMemoMask_CWallPanelDefaults | APIMemoMask_CWallPanelDefaultsToo;
 
 template <typename T> std::vector<T> PtrItems(T* block) {
     std::vector<T> items;
@@ -235,14 +252,21 @@ void TakeParts(const API_ElementMemo& memo, UInt64 mask, ElementParts& parts) {
         detail::SaveParams(memo.params, parts.paramBytes, parts.paramArrays);
     if (mask & APIMemoMask_TextContent)
         parts.textContent = detail::AllItems(memo.textContent);
-    if (mask & APIMemoMask_CWallFrames)
+    if (Selects(mask, kFrames))
         parts.cWallFrames = PtrItems(memo.cWallFrames);
-    if (mask & APIMemoMask_CWallFrameDefaults)
+    if (Selects(mask, kFrameDefaults))
         parts.cWallFrameDefaults = PtrItems(memo.cWallFrameDefaults);
-    if (mask & APIMemoMask_CWallPanels)
+    if (Selects(mask, kPanels))
         parts.cWallPanels = PtrItems(memo.cWallPanels);
-    if (mask & APIMemoMask_CWallPanelDefaults)
+    if (Selects(mask, kPanelDefaults))
         parts.cWallPanelDefaults = PtrItems(memo.cWallPanelDefaults);
+    if (mask & APIMemoMask_MorphBody) {
+        parts.morphBody.reset();
+        if (memo.morphBody != nullptr)
+            parts.morphBody = *memo.morphBody;
+    }
+    if (mask & APIMemoMask_MorphMaterials)
+        parts.morphMaterials = PtrItems(memo.morphMaterialMapTable);
 }
 
 // Frees every block of the memo and sets it to null.
@@ -258,6 +282,9 @@ void ReleaseMemo(API_ElementMemo& memo) {
     BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallFrameDefaults));
     BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallPanels));
     BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallPanelDefaults));
+    delete memo.morphBody;
+    memo.morphBody = nullptr;
+    BMKillPtr(reinterpret_cast<GSPtr*>(&memo.morphMaterialMapTable));
 }
 
 // New handles in memo for the parts selected by mask that are not empty. False when the host
@@ -272,10 +299,11 @@ bool GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
     const bool polygon = (mask & APIMemoMask_Polygon) != 0;
     const bool params = (mask & APIMemoMask_AddPars) != 0;
     const bool text = (mask & APIMemoMask_TextContent) != 0;
-    const bool frames = (mask & APIMemoMask_CWallFrames) != 0;
-    const bool frameDefaults = (mask & APIMemoMask_CWallFrameDefaults) != 0;
-    const bool panels = (mask & APIMemoMask_CWallPanels) != 0;
-    const bool panelDefaults = (mask & APIMemoMask_CWallPanelDefaults) != 0;
+    const bool frames = Selects(mask, kFrames);
+    const bool frameDefaults = Selects(mask, kFrameDefaults);
+    const bool panels = Selects(mask, kPanels);
+    const bool panelDefaults = Selects(mask, kPanelDefaults);
+    const bool morphMaterials = (mask & APIMemoMask_MorphMaterials) != 0;
     if (polygon) {
         check(parts.coords, made.coords = detail::NewItems(parts.coords));
         check(parts.pends, made.pends = detail::NewItems(parts.pends));
@@ -294,6 +322,8 @@ bool GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
         check(parts.cWallPanels, made.cWallPanels = NewPtr(parts.cWallPanels));
     if (panelDefaults)
         check(parts.cWallPanelDefaults, made.cWallPanelDefaults = NewPtr(parts.cWallPanelDefaults));
+    if (morphMaterials)
+        check(parts.morphMaterials, made.morphMaterialMapTable = NewPtr(parts.morphMaterials));
     if (!complete) {
         ReleaseMemo(made);
         return false;
@@ -315,13 +345,18 @@ bool GiveParts(const ElementParts& parts, UInt64 mask, API_ElementMemo& memo) {
         memo.cWallPanels = made.cWallPanels;
     if (panelDefaults)
         memo.cWallPanelDefaults = made.cWallPanelDefaults;
+    if (morphMaterials)
+        memo.morphMaterialMapTable = made.morphMaterialMapTable;
+    if ((mask & APIMemoMask_MorphBody) && parts.morphBody)
+        memo.morphBody = new Modeler::MeshBody(*parts.morphBody);
     return true;
 }
 
 bool HasParts(const ElementParts& p) {
     return !p.coords.empty() || !p.pends.empty() || !p.parcs.empty() || !p.paramBytes.empty() ||
            !p.textContent.empty() || !p.cWallFrames.empty() || !p.cWallFrameDefaults.empty() ||
-           !p.cWallPanels.empty() || !p.cWallPanelDefaults.empty();
+           !p.cWallPanels.empty() || !p.cWallPanelDefaults.empty() || p.morphBody.has_value() ||
+           !p.morphMaterials.empty();
 }
 
 const API_Polygon* PolygonOf(const API_Element& element) {
@@ -364,15 +399,28 @@ StoredElement& DefaultsOf(Int32 typeID) {
 
 } // namespace
 
-API_Guid AddElement(const API_Element& record, const ElementParts& parts) {
+API_Guid AddElement(const API_Element& record, const ElementParts& parts,
+                    const ElementGeometry& geometry) {
     if (!KnownType(detail::TypeOf(record.header)))
         throw std::invalid_argument("hostsim::AddElement: unknown element type");
-    StoredElement stored{record, parts};
+    StoredElement stored{record, parts, geometry};
     stored.record.header.guid = detail::NextGuid();
     stored.record.header.hasMemo = HasParts(parts);
-    State().elements.push_back(stored);
+    for (API_CWFrameType& frame : stored.parts.cWallFrames)
+        if (frame.head.guid == APINULLGuid)
+            frame.head.guid = detail::NextGuid();
+    for (API_CWPanelType& panel : stored.parts.cWallPanels)
+        if (panel.head.guid == APINULLGuid)
+            panel.head.guid = detail::NextGuid();
+    Store(stored);
     return stored.record.header.guid;
 }
+
+std::vector<API_Coord> Rectangle(double x0, double y0, double x1, double y1) {
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+StoredElement* detail::FindStoredElement(const API_Guid& guid) { return Find(guid); }
 
 std::optional<StoredElement> Element(const API_Guid& guid) {
     if (StoredElement* found = Find(guid))
@@ -472,7 +520,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         return APIERR_BADPARS;
     if (!KnownType(detail::TypeOf(element->header)))
         return APIERR_BADELEMENTTYPE;
-    StoredElement stored{*element, {}};
+    StoredElement stored{*element, {}, {}};
     if (memo != nullptr)
         TakeParts(*memo, APIMemoMask_All, stored.parts);
     if (const API_Polygon* poly = PolygonOf(*element))
@@ -480,7 +528,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
             return APIERR_BADPOLY;
     stored.record.header.guid = detail::NextGuid();
     stored.record.header.hasMemo = HasParts(stored.parts);
-    State().elements.push_back(stored);
+    Store(stored);
     element->header.guid = stored.record.header.guid;
     element->header.hasMemo = stored.record.header.hasMemo;
     detail::RecordChange("ACAPI_Element_Create", Describe(stored.record));
@@ -510,6 +558,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask,
             return APIERR_BADPOLY;
     changed.record.header.hasMemo = HasParts(changed.parts);
     *stored = changed;
+    detail::ModelElementChanged(*stored);
     element->header.hasMemo = changed.record.header.hasMemo;
     detail::RecordChange("ACAPI_Element_Change", Describe(changed.record));
     return NoError;
@@ -520,8 +569,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
         return e;
     if (memo == nullptr)
         return APIERR_BADPARS;
-    int before = LiveHandles() + LivePointers();
+    int before = LiveHandles() + LivePointers() + LiveMeshBodies();
     ReleaseMemo(*memo);
-    State().releasedByMemoDispose += before - (LiveHandles() + LivePointers());
+    State().releasedByMemoDispose += before - (LiveHandles() + LivePointers() + LiveMeshBodies());
     return NoError;
 }

@@ -388,3 +388,12 @@ void IO::Location::operator delete(void* block) noexcept {
     --hostsim::State().liveHeapLocations;
     ::operator delete(block);
 }
+
+namespace hostsim {
+
+void SetCurrentDatabase(Int32 databaseType) { detail::SetCurrentDatabase(databaseType); }
+Int32 CurrentDatabase() { return detail::CurrentDatabase(); }
+void SetGroupsSuspended(bool suspended) { detail::SetGroupsSuspended(suspended); }
+bool GroupsSuspended() { return detail::GroupsSuspended(); }
+
+} // namespace hostsim

@@ -4,10 +4,35 @@
 #include "APIAttributes.hpp"
 #include "APIElements.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
+namespace hostsim {
+struct StoredElement;
+}
+
 namespace hostsim::detail {
+
+// Hashes a guid for the stand-in's indices.
+struct GuidHash {
+    std::size_t operator()(const API_Guid& g) const {
+        std::size_t h = g.data1;
+        h = h * 1000003u ^ g.data2;
+        h = h * 1000003u ^ g.data3;
+        for (UInt8 b : g.data4)
+            h = h * 1000003u ^ b;
+        return h;
+    }
+};
+
+// The stored element of a guid (an indexed look-up); null when there is none.
+StoredElement* FindStoredElement(const API_Guid& guid);
+
+// The 3D model's hooks: an element was added (its bodies are numbered next) or changed (its
+// bodies are built again when next fetched).
+void ModelElementAdded(const StoredElement& element);
+void ModelElementChanged(const StoredElement& element);
 
 // A deep copy of a parameter handle: its bytes, and the bytes of each parameter's array handle
 // (empty where a parameter has none).

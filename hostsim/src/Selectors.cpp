@@ -7,6 +7,7 @@
 #include "APIAddOnCalls.hpp"
 #include "APIErrors.hpp"
 #include "APISelectors.hpp"
+#include "Model3DDetail.hpp"
 #include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/LibParts.hpp"
@@ -267,8 +268,12 @@ GSErrCode ACAPI_Interface(API_InterfaceID code, void* par1, void* par2, void* pa
     if (detail::IsProcessWindowSelector(code))
         builtin = [=] { return detail::ProcessWindowSelector(code, par1, par2); };
     // User input with nothing queued: the user cancels, so nothing waits.
-    if (code == IntSel_IPOI || code == IntSel_ILIN || code == IntSel_IARC || code == IntSel_IPOL)
+    if (code == IntSel_ILIN || code == IntSel_IARC || code == IntSel_IPOL)
         builtin = [] { return APIERR_CANCEL; };
+    if (code == IntSel_IPOI)
+        builtin = [=] { return detail::PointInput(static_cast<API_GetPointType*>(par1)); };
+    if (code == IntSel_INCA)
+        builtin = [] { return detail::CancelPointInput(); };
 #if HOST_API_GENERATION >= 26
     if (code == IntSel_HGEL)
         builtin = [] { return APIERR_NOTSUPPORTED; };
@@ -380,13 +385,15 @@ ACAPI_Interface_SetElementHighlight(const GS::HashTable<API_Guid, API_RGBAColor>
 // ---- 3D ----
 
 GSErrCode ACAPI_Element_Get3DInfo(const API_Elem_Head& head, API_ElemInfo3D& info3D) {
-    return Run("ACAPI_Element_Get3DInfo", {Arg(&head), Arg(&info3D)});
+    return Run("ACAPI_Element_Get3DInfo", {Arg(&head), Arg(&info3D)},
+               [&] { return detail::Get3DInfo(head, info3D); });
 }
 GSErrCode ACAPI_3D_GetNum(API_3DTypeID typeID, Int32* count) {
     return Run("ACAPI_3D_GetNum", {Arg(static_cast<long long>(typeID)), Arg(count)});
 }
 GSErrCode ACAPI_3D_GetComponent(API_Component3D* component) {
-    return Run("ACAPI_3D_GetComponent", {Arg(component)});
+    return Run("ACAPI_3D_GetComponent", {Arg(component)},
+               [=] { return detail::GetComponent(component); });
 }
 GSErrCode ACAPI_3D_CreateSight(void** sight) { return Run("ACAPI_3D_CreateSight", {Arg(sight)}); }
 GSErrCode ACAPI_3D_DeleteSight(void* sight) { return Run("ACAPI_3D_DeleteSight", {Arg(sight)}); }

@@ -118,3 +118,16 @@ struct EscapedException {
 const std::vector<EscapedException>& EscapedExceptions();
 
 } // namespace hostsim
+
+namespace hostsim {
+
+// ---- Current database and group suspension ----
+
+// What 'GDAT' and 'ISSG' answer and every change records (a floor plan, type 1, and groups not
+// suspended after Reset); for tests that start the add-on from another state.
+void SetCurrentDatabase(Int32 databaseType);
+Int32 CurrentDatabase();
+void SetGroupsSuspended(bool suspended);
+bool GroupsSuspended();
+
+} // namespace hostsim

@@ -77,16 +77,47 @@ struct ElementParts {
     std::vector<API_CWFrameType> cWallFrameDefaults;
     std::vector<API_CWPanelType> cWallPanels;
     std::vector<API_CWPanelType> cWallPanelDefaults;
+    std::optional<Modeler::MeshBody> morphBody;
+    std::vector<API_OverriddenAttribute> morphMaterials; // one entry per face
+};
+
+// A plan outline (counter-clockwise or clockwise) with holes, extruded upwards from bottom by
+// height.
+struct Prism {
+    std::vector<API_Coord> outline;
+    std::vector<std::vector<API_Coord>> holes;
+    double bottom = 0.0;
+    double height = 1.0;
+};
+
+// The geometry the 3D model builds an element's bodies from (hostsim/Model3D.hpp).
+struct ElementGeometry {
+    // Walls: the reference line of the record, this thickness to its right (seen from begC to
+    // endC), prism.bottom and prism.height. Every other kind with a body: the prism.
+    Prism prism;
+    double thickness = 0.3;
+    // Curtain walls: a body per frame and per panel of the memo's first frame list and first
+    // panel list, in list order (the curtain wall itself has none of its own).
+    std::vector<Prism> frames;
+    std::vector<Prism> panels;
+    // The 3D material (surface material index) of kinds without surface fields of their own:
+    // columns, beams, and library-part elements without material parameters.
+    Int32 material = 0;
 };
 
 struct StoredElement {
     API_Element record; // header guid and has-memo flag as stored
     ElementParts parts;
+    ElementGeometry geometry;
 };
 
-// Adds an element of the header's type, whatever the undo scope; returns its new guid.
+// Adds an element of the header's type, whatever the undo scope; returns its new guid. The
+// headers of its curtain-wall frames and panels get guids of their own where they hold none.
 // Throws std::invalid_argument for a zero type.
-API_Guid AddElement(const API_Element& record, const ElementParts& parts = {});
+API_Guid AddElement(const API_Element& record, const ElementParts& parts = {},
+                    const ElementGeometry& geometry = {});
+// An axis-parallel rectangle as an outline.
+std::vector<API_Coord> Rectangle(double x0, double y0, double x1, double y1);
 std::optional<StoredElement> Element(const API_Guid& guid);
 // Guids of the elements in creation order.
 std::vector<API_Guid> Elements();
