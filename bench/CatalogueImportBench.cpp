@@ -1,8 +1,9 @@
 // CatalogueImportBench.cpp: the catalogue import against pugixml's plain load of the same
-// generated file, at about 10,000, 50,000 and 200,000 expanded variations. After the
-// benchmark's own report it prints one line per size:
+// generated file, at about 10,000, 50,000 and 200,000 expanded variations of charts of two
+// textures, and at about 200,000 variations from one chart of 4,000 textures. After the
+// benchmark's own report it prints one line per catalogue:
 //   catalogue-import variations=<n> import_ms=<t> parse_ms=<t> ratio=<import/parse>
-//   peak_rss_mb=<m>
+//   peak_rss_mb=<m> [textures=<t>]
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/XmlImport.hpp"
@@ -25,9 +26,14 @@
 namespace {
 
 const std::size_t Sizes[] = {10000, 50000, 200000};
+// A chart of many textures: its rows expand to thousands of variations each.
+const std::size_t ManyTextures = 4000;
+const std::size_t ManyTexturesVariations = 200000;
 
 struct SizeEntry {
+    std::string name; // of its benchmarks
     std::size_t variations = 0;
+    std::size_t textures = 0; // of its chart, when it is the many-texture catalogue
     std::string path;
     bool checked = false; // its import was checked before timing
 };
@@ -124,17 +130,29 @@ int main(int argc, char** argv) {
     boost::filesystem::create_directories(folder);
     int status = 0;
     try {
-        Entries().reserve(std::size(Sizes));
-        for (std::size_t size : Sizes) {
-            const pelmo::testing::CatalogueShape shape = pelmo::testing::ShapeForVariations(size);
+        Entries().reserve(std::size(Sizes) + 1);
+        auto addEntry = [&folder](const pelmo::testing::CatalogueShape& shape,
+                                  std::size_t textures) {
             SizeEntry entry;
             entry.variations = pelmo::testing::ExpectedVariations(shape);
-            entry.path = (folder / ("catalogue_" + std::to_string(size) + ".xml")).string();
+            entry.textures = textures;
+            entry.name = std::to_string(entry.variations) +
+                         (textures ? "/textures:" + std::to_string(textures) : "");
+            const std::string file = "catalogue_" + std::to_string(Entries().size()) + ".xml";
+            entry.path = (folder / file).string();
             pelmo::testing::WriteCatalogue(shape, entry.path);
             Entries().push_back(entry);
-        }
+        };
+        for (std::size_t size : Sizes)
+            addEntry(pelmo::testing::ShapeForVariations(size), 0);
+        pelmo::testing::CatalogueShape manyTextures = pelmo::testing::ShapeForVariations(0);
+        manyTextures.charts = 1;
+        manyTextures.texturesPerChart = ManyTextures;
+        manyTextures.colours =
+            ManyTexturesVariations / (manyTextures.rowsPerColour * ManyTextures);
+        addEntry(manyTextures, ManyTextures);
         for (SizeEntry& entry : Entries()) {
-            const std::string n = std::to_string(entry.variations);
+            const std::string& n = entry.name;
             benchmark::RegisterBenchmark(("import/" + n).c_str(), BM_Import, &entry)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
@@ -148,7 +166,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         for (const SizeEntry& entry : Entries()) {
-            const std::string n = std::to_string(entry.variations);
+            const std::string& n = entry.name;
             const auto import = reporter.results.find("import/" + n);
             const auto parse = reporter.results.find("parse/" + n);
             if (import == reporter.results.end() || parse == reporter.results.end())
@@ -159,7 +177,10 @@ int main(int argc, char** argv) {
                           "ratio=%.2f peak_rss_mb=%.1f",
                           entry.variations, import->second.ms, parse->second.ms,
                           import->second.ms / parse->second.ms, import->second.peakRssMb);
-            std::cout << line << std::endl;
+            std::cout << line;
+            if (entry.textures)
+                std::cout << " textures=" << entry.textures;
+            std::cout << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_catalogue: " << e.what() << std::endl;

@@ -117,25 +117,25 @@ bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariati
            a.chart == b.chart;
 }
 
-namespace {
-
-// Slot of a hash in a table of `mask` + 1 slots (Fibonacci hashing spreads every bit).
-std::size_t _SlotOf(std::size_t hash, std::size_t mask) {
+std::size_t ProductDB::_HomeSlot(std::uint32_t hash) const {
+    // Fibonacci hashing: the high bits of the product depend on every bit of the hash.
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
-                                    17) &
-           mask;
+                                    variationTableShift);
 }
-
-} // namespace
 
 void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
     std::vector<VariationSlot> table(slotCount);
     const std::size_t mask = slotCount - 1;
+    unsigned shift = 64;
+    for (std::size_t n = slotCount; n > 1; n /= 2)
+        --shift;
+    variationTableShift = shift;
+    // The kept hash places each variation again without reading it.
     for (const VariationSlot& slot : variationTable) {
         if (!slot.position)
             continue;
-        std::size_t i = _SlotOf(_HashRow(*variations[slot.position - 1]), mask);
-        while (table[i].position)
+        std::size_t i = _HomeSlot(slot.hash);
+        for (++variationProbes; table[i].position; ++variationProbes)
             i = (i + 1) & mask;
         table[i] = slot;
     }
@@ -159,15 +159,15 @@ std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
 bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    // Variations that differ only in their texture start at the same slot, so the variations
-    // of one catalogue row are checked within a few neighbouring slots.
     const auto hash = static_cast<std::uint32_t>(_HashVariation(variation, rowHash));
     const std::size_t mask = variationTable.size() - 1;
-    std::size_t i = _SlotOf(rowHash, mask);
-    for (; variationTable[i].position; i = (i + 1) & mask)
+    std::size_t i = _HomeSlot(hash);
+    for (++variationProbes; variationTable[i].position; ++variationProbes) {
         if (variationTable[i].hash == hash &&
             _EqualVariations(*variations[variationTable[i].position - 1], variation))
             return false;
+        i = (i + 1) & mask;
+    }
     variationTable[i] = VariationSlot{hash, static_cast<std::uint32_t>(variations.size() + 1)};
     return true;
 }
@@ -183,7 +183,8 @@ void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
     p.valid = true;
 #if defined(__GNUC__) || defined(__clang__)
     if (!variationTable.empty())
-        __builtin_prefetch(&variationTable[_SlotOf(p.hash, variationTable.size() - 1)]);
+        __builtin_prefetch(&variationTable[_HomeSlot(
+            static_cast<std::uint32_t>(_HashVariation(variation, p.hash)))]);
 #endif
 }
 
@@ -208,6 +209,10 @@ void ProductDB::AddVariation(std::shared_ptr<ProductVariation>&& variation) {
         return;
     variations.push_back(std::move(variation));
     lastRowHash = rowHash;
+}
+
+ProductDB::VariationTableStats ProductDB::VariationStats() const {
+    return {variations.capacity(), variationTable.size(), variationProbes};
 }
 
 // Lookups

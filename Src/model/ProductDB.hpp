@@ -89,6 +89,16 @@ public:
     // Throws lumvex::LumvexException for a missing key.
     const std::u16string& GetLocalizedUString(const std::u16string& key) const;
 
+    // What the duplicate check of variations holds and how much it has worked: the room of the
+    // variation list, the slots of its table and the slots it has looked at (each slot visited
+    // while adding a variation or moving one into a larger table counts once).
+    struct VariationTableStats {
+        std::size_t listCapacity = 0;
+        std::size_t tableSlots = 0;
+        std::size_t probes = 0;
+    };
+    VariationTableStats VariationStats() const;
+
     // True only when the whole catalogue file was imported.
     bool loaded = false;
 
@@ -103,9 +113,12 @@ private:
     // is there.
     bool _InsertVariation(const ProductVariation& variation, std::size_t rowHash);
     void _ResizeVariationTable(std::size_t slotCount);
+    // First slot to look at for a variation's hash; every variation of a row, one per texture,
+    // starts at its own.
+    std::size_t _HomeSlot(std::uint32_t hash) const;
 
     struct VariationSlot {
-        std::uint32_t hash = 0;     // low bits of the variation's hash
+        std::uint32_t hash = 0;     // low bits of the variation's hash, texture included
         std::uint32_t position = 0; // 1 + its position in `variations`; 0: empty slot
     };
     using IdIndex = std::unordered_map<std::u16string, std::size_t>;
@@ -138,6 +151,8 @@ private:
     // Open-addressing table of the listed variations (they are not changed once listed): a
     // power-of-two number of slots, at most half of them used.
     std::vector<VariationSlot> variationTable;
+    unsigned variationTableShift = 64; // 64 - log2 of the number of slots
+    std::size_t variationProbes = 0;
     std::size_t lastRowHash = 0; // row hash of the last listed variation
     // The row hash computed by the last prefetch, kept so that the variation it was computed
     // for is not hashed again when it is added; valid while the row's fields are the same.
