@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -76,6 +77,9 @@ public:
     // Makes the variation of a row for the current texture.
     void BuildVariation(const VariationRow& row, std::shared_ptr<ProductVariation>& out);
 
+    // Limit on the slots of all the charts' grids together.
+    static constexpr std::uint64_t MaxAllGridSlots = 4000000;
+
     // Luminance of a colour as it stands in variation names, formatted once per colour.
     const std::u16string& LuminanceText(const Color& color);
     // A number read as the framework's raw converter reads it in the classic locale (a text
@@ -119,8 +123,8 @@ private:
     // The steps shared by every texture of a row: the exclusions, the colour's gloss and its
     // place in the chart. False when the row's variations are excluded.
     bool _PlaceRow(const VariationRow& row);
-    // Places a colour at the row's position, naming the position text when the grid would
-    // exceed its limit.
+    // Places a colour at the row's position, naming the position text when the chart's grid or
+    // the grids of all charts would exceed their limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
     std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
     // Composes the name parts that every variation of a row that is not excluded shares.
@@ -141,6 +145,7 @@ private:
     // The colour placed last and its chart: placing it again changes nothing.
     const Color* lastPlacedColor = nullptr;
     const ColorChart* lastPlacedChart = nullptr;
+    std::uint64_t allGridSlots = 0; // of every chart's grid
     // The gloss last added to a colour's glosses and that colour: adding it again changes
     // nothing.
     const Color* lastGlossColor = nullptr;

@@ -188,15 +188,6 @@ void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
 #endif
 }
 
-void ProductDB::ReserveVariations(std::size_t count) {
-    variations.reserve(count);
-    std::size_t slots = 64;
-    while (slots < 2 * count)
-        slots *= 2;
-    if (slots > variationTable.size())
-        _ResizeVariationTable(slots);
-}
-
 void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
     AddVariation(std::shared_ptr<ProductVariation>(variation));
 }

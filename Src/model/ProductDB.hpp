@@ -37,8 +37,6 @@ public:
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
     void AddVariation(std::shared_ptr<ProductVariation>&& variation);
-    // Room for this many variations in all, so that adding them does not reallocate.
-    void ReserveVariations(std::size_t count);
     // A hint before the variations of one catalogue row are added: starts loading the part of
     // the duplicate check that they use. Reads the fields of the variation but its texture
     // and keeps their hash for the adding; changes no contents of the catalogue.
