@@ -7,6 +7,7 @@ packages=(
     libboost-dev libboost-filesystem-dev
     libpugixml-dev libglm-dev libutfcpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()
