@@ -1,9 +1,10 @@
 // CatalogueImportBench.cpp: the catalogue import against pugixml's plain load of the same
 // generated file, at about 10,000, 50,000 and 200,000 expanded variations of charts of two
-// textures, and at about 200,000 variations from one chart of 4,000 textures. After the
-// benchmark's own report it prints one line per catalogue:
+// textures, and at about 200,000 variations from one chart of 4,000 textures. Each runs with
+// repetitions (9 unless --benchmark_repetitions says otherwise). After the benchmark's own
+// report it prints one line per catalogue, with the medians of the repetitions:
 //   catalogue-import variations=<n> import_ms=<t> parse_ms=<t> ratio=<import/parse>
-//   peak_rss_mb=<m> [textures=<t>]
+//   peak_rss_mb=<m> faults=<minor page faults per import> [textures=<t>]
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/XmlImport.hpp"
@@ -13,8 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/operations.hpp>
 #include <pugixml.hpp>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -41,6 +44,14 @@ struct SizeEntry {
 std::vector<SizeEntry>& Entries() {
     static std::vector<SizeEntry> entries;
     return entries;
+}
+
+const int DefaultRepetitions = 9;
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double PeakRssMb() {
@@ -73,14 +84,19 @@ void BM_Import(benchmark::State& state, SizeEntry* entry) {
     }
     // The import alone is timed: each catalogue is destroyed with the timer paused.
     std::optional<pelmo::ProductDB> db;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         db.emplace(ImportCatalogue(entry->path));
         benchmark::DoNotOptimize(*db);
         state.PauseTiming();
+        faults += MinorFaults() - before;
         db.reset();
         state.ResumeTiming();
     }
     state.counters["variations"] = static_cast<double>(entry->variations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     // Sizes run from the smallest, so the process's peak is that of the largest import so far.
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
@@ -94,18 +110,26 @@ void BM_Parse(benchmark::State& state, SizeEntry* entry) {
     }
 }
 
-// Keeps the real time of every run by name and passes the runs on to the console.
+// Keeps the medians of the repetitions by name (the run itself when there is one repetition)
+// and passes the runs on to the console.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            const bool median =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.repetitions > 1))
                 continue;
             Result& result = results[run.run_name.function_name];
             result.ms = run.GetAdjustedRealTime(); // the benchmarks' unit is the millisecond
             const auto rss = run.counters.find("peak_rss_mb");
             if (rss != run.counters.end())
                 result.peakRssMb = rss->second.value;
+            const auto faults = run.counters.find("faults");
+            if (faults != run.counters.end())
+                result.faults = faults->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -113,6 +137,7 @@ public:
     struct Result {
         double ms = 0.0;
         double peakRssMb = 0.0;
+        double faults = 0.0;
     };
     std::map<std::string, Result> results;
 };
@@ -120,6 +145,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap keeps what a destroyed catalogue freed instead of handing it back to the system
+    // (trimming, or large blocks mapped apart), so that every import finds the same heap rather
+    // than faulting its pages in again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     hostsim::Reset();
     // The import reads the name separator from the add-on's resources.
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
@@ -161,7 +192,21 @@ int main(int argc, char** argv) {
                 ->UseRealTime();
         }
 
-        benchmark::Initialize(&argc, argv);
+        // Repetitions and aggregates unless the command line sets them.
+        std::vector<std::string> defaults = {
+            "--benchmark_repetitions=" + std::to_string(DefaultRepetitions),
+            "--benchmark_display_aggregates_only=true"};
+        std::vector<char*> args(argv, argv + argc);
+        for (std::string& flag : defaults) {
+            const std::string name = flag.substr(0, flag.find('=') + 1);
+            if (std::none_of(argv + 1, argv + argc, [&name](const char* a) {
+                    return std::string(a).compare(0, name.size(), name) == 0;
+                }))
+                args.insert(args.begin() + 1, &flag[0]);
+        }
+        int count = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        benchmark::Initialize(&count, args.data());
         CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -174,9 +219,10 @@ int main(int argc, char** argv) {
             char line[256];
             std::snprintf(line, sizeof line,
                           "catalogue-import variations=%zu import_ms=%.2f parse_ms=%.2f "
-                          "ratio=%.2f peak_rss_mb=%.1f",
+                          "ratio=%.2f peak_rss_mb=%.1f faults=%.0f",
                           entry.variations, import->second.ms, parse->second.ms,
-                          import->second.ms / parse->second.ms, import->second.peakRssMb);
+                          import->second.ms / parse->second.ms, import->second.peakRssMb,
+                          import->second.faults);
             std::cout << line;
             if (entry.textures)
                 std::cout << " textures=" << entry.textures;
