@@ -187,12 +187,17 @@ const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key
 }
 
 template <typename T> const std::shared_ptr<T>& PelmoImportContext::_ResolveText(const char* text) {
-    LastReference<T>& last = std::get<LastReference<T>>(lastReferences);
-    if (last.element && last.text == text)
-        return *last.element;
+    using Recent = RecentReferences<T>;
+    std::size_t hash = 0;
+    for (const char* c = text; *c; ++c)
+        hash = hash * 31 + static_cast<unsigned char>(*c);
+    typename Recent::Entry& recent =
+        std::get<Recent>(recentReferences).entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
+    if (recent.element && recent.text == text)
+        return *recent.element;
     const std::shared_ptr<T>& element = _Resolve<T>(_Convert<std::u16string>(text));
-    last.text = text;
-    last.element = &element;
+    recent.text = text;
+    recent.element = &element;
     return element;
 }
 
@@ -431,11 +436,8 @@ void PelmoImportContext::_NameRow(const VariationRow& row) {
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
-                                        const std::shared_ptr<Texture>& texture,
-                                        bool firstOfRow) {
+                                        const std::shared_ptr<Texture>& texture) {
     variation.Init(texture, *row.chart, *row.color, *row.product);
-    if (firstOfRow)
-        productDB->PrefetchVariationRow(variation); // loads while the name is composed
     rowName.Compose(texture->id, variation.name);
     variation.id = variation.name;
 }
@@ -448,7 +450,7 @@ void PelmoImportContext::BuildVariation(const VariationRow& row,
         return;
     }
     _NameRow(row);
-    _BindVariation(*out, row, currentTexture, false);
+    _BindVariation(*out, row, currentTexture);
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
@@ -465,12 +467,22 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
 
     // Read, placed, checked and named once for all the textures of the chart.
     const VariationRow row = _ReadVariationRow(node, a, &chart);
+    // The duplicate check's slots of the row's first variations load while the row is placed
+    // and named, those of later ones a few variations ahead.
+    const std::size_t ahead = 4;
+    productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
+                                    row.baser);
+    auto next = chart->textures.begin();
+    for (std::size_t i = 0; i < ahead && next != chart->textures.end(); ++i, ++next)
+        productDB->PrefetchVariation(**next);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
     for (const auto& texture : chart->textures) {
+        if (next != chart->textures.end())
+            productDB->PrefetchVariation(**next++);
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, texture, &texture == &*chart->textures.begin());
+        _BindVariation(*variation, row, texture);
         // Variations are not registered: no rule refers to one.
         productDB->AddVariation(std::move(variation));
     }

@@ -95,20 +95,26 @@ void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
     _AddElement(textures, textureIndex, texture);
 }
 
-std::size_t ProductDB::_HashRow(const ProductVariation& v) {
+std::size_t ProductDB::_HashRow(const ColorChart* chart, const std::u16string& colorId,
+                                const Gloss* gloss, const std::u16string& productId,
+                                const std::u16string& baser) {
     const std::hash<std::u16string> text;
-    std::size_t seed = text(_IdOf(v.color));
-    boost::hash_combine(seed, text(_IdOf(v.product)));
-    boost::hash_combine(seed, text(v.baser));
-    boost::hash_combine(seed, v.gloss.get());
-    boost::hash_combine(seed, v.chart.get());
+    std::size_t seed = text(colorId);
+    boost::hash_combine(seed, text(productId));
+    boost::hash_combine(seed, text(baser));
+    boost::hash_combine(seed, gloss);
+    boost::hash_combine(seed, chart);
     return seed;
 }
 
-std::size_t ProductDB::_HashVariation(const ProductVariation& v, std::size_t rowHash) {
+std::size_t ProductDB::_HashRow(const ProductVariation& v) {
+    return _HashRow(v.chart.get(), _IdOf(v.color), v.gloss.get(), _IdOf(v.product), v.baser);
+}
+
+std::uint32_t ProductDB::_HashVariation(const std::u16string& textureId, std::size_t rowHash) {
     std::size_t seed = rowHash;
-    boost::hash_combine(seed, std::hash<std::u16string>()(_IdOf(v.texture)));
-    return seed;
+    boost::hash_combine(seed, std::hash<std::u16string>()(textureId));
+    return static_cast<std::uint32_t>(seed);
 }
 
 bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariation& b) {
@@ -159,7 +165,7 @@ std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
 bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    const auto hash = static_cast<std::uint32_t>(_HashVariation(variation, rowHash));
+    const std::uint32_t hash = _HashVariation(_IdOf(variation.texture), rowHash);
     const std::size_t mask = variationTable.size() - 1;
     std::size_t i = _HomeSlot(hash);
     for (++variationProbes; variationTable[i].position; ++variationProbes) {
@@ -172,19 +178,24 @@ bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t 
     return true;
 }
 
-void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
+void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
+                                     const Gloss* gloss, const Product& product,
+                                     const std::u16string& baser) const {
     PrefetchedRow& p = prefetchedRow;
-    p.hash = _HashRow(variation);
-    p.chart = variation.chart.get();
-    p.color = variation.color.get();
-    p.gloss = variation.gloss.get();
-    p.product = variation.product.get();
-    p.baser = variation.baser;
+    p.hash = _HashRow(chart, color.id, gloss, product.id, baser);
+    p.chart = chart;
+    p.color = &color;
+    p.gloss = gloss;
+    p.product = &product;
+    p.baser = baser;
     p.valid = true;
+}
+
+void ProductDB::PrefetchVariation(const Texture& texture) const {
 #if defined(__GNUC__) || defined(__clang__)
-    if (!variationTable.empty())
-        __builtin_prefetch(&variationTable[_HomeSlot(
-            static_cast<std::uint32_t>(_HashVariation(variation, p.hash)))]);
+    if (prefetchedRow.valid && !variationTable.empty())
+        __builtin_prefetch(
+            &variationTable[_HomeSlot(_HashVariation(texture.id, prefetchedRow.hash))]);
 #endif
 }
 

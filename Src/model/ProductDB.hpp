@@ -37,10 +37,13 @@ public:
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
     void AddVariation(std::shared_ptr<ProductVariation>&& variation);
-    // A hint before the variations of one catalogue row are added: starts loading the part of
-    // the duplicate check that they use. Reads the fields of the variation but its texture
-    // and keeps their hash for the adding; changes no contents of the catalogue.
-    void PrefetchVariationRow(const ProductVariation& variation) const;
+    // Hints before the variations of one catalogue row are added (they differ only in their
+    // texture): the row's fields, whose hash is kept for the adding, then each texture whose
+    // variation is to come, to start loading the part of the duplicate check it uses. They
+    // change no contents of the catalogue.
+    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                              const Product& product, const std::u16string& baser) const;
+    void PrefetchVariation(const Texture& texture) const;
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
@@ -103,7 +106,10 @@ public:
 private:
     // Equality of variations for AddVariation, and a hash on the same fields.
     static std::size_t _HashRow(const ProductVariation& v); // all fields but the texture
-    static std::size_t _HashVariation(const ProductVariation& v, std::size_t rowHash);
+    static std::size_t _HashRow(const ColorChart* chart, const std::u16string& colorId,
+                                const Gloss* gloss, const std::u16string& productId,
+                                const std::u16string& baser);
+    static std::uint32_t _HashVariation(const std::u16string& textureId, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
     // The row hash of a variation; that of the last listed one when both are of one row.
     std::size_t _RowHashOf(const ProductVariation& v) const;
