@@ -5,6 +5,8 @@
 // report it prints one line per catalogue, with the medians of the repetitions:
 //   catalogue-import variations=<n> import_ms=<t> parse_ms=<t> ratio=<import/parse>
 //   peak_rss_mb=<m> faults=<minor page faults per import> [textures=<t>]
+// followed by the floor of the catalogue's types for the same file (see BM_Floor):
+//   catalogue-floor variations=<n> floor_ms=<t> ratio=<floor/parse>
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/XmlImport.hpp"
@@ -19,9 +21,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +51,12 @@ std::vector<SizeEntry>& Entries() {
 }
 
 const int DefaultRepetitions = 9;
+
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 long MinorFaults() {
     rusage usage{};
@@ -107,6 +117,50 @@ void BM_Parse(benchmark::State& state, SizeEntry* entry) {
         const pugi::xml_parse_result result = document.load_file(entry->path.c_str());
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(document);
+    }
+}
+
+// The floor of the catalogue's types, beside the import: the same load, a walk over every
+// attribute of every variation row, and for each variation a row makes (one per texture of its
+// chart) a shared variation with a name and an id of their own. No rule runs.
+void BM_Floor(benchmark::State& state, SizeEntry* entry) {
+    const std::u16string name(48, u'x'); // about as long as a composed name
+    std::vector<std::shared_ptr<pelmo::ProductVariation>> variations;
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_file(entry->path.c_str());
+        const pugi::xml_node root = document.child("Root");
+        std::map<std::string, std::size_t> textures; // of each chart
+        for (const pugi::xml_node& charts : root.children("ColorCharts"))
+            for (const pugi::xml_node& chart : charts.children("ColorChart")) {
+                std::istringstream tokens(chart.attribute("texture").value());
+                std::size_t count = 0;
+                for (std::string token; tokens >> token;)
+                    ++count;
+                textures[chart.attribute("id").value()] = count;
+            }
+        std::size_t characters = 0;
+        for (const pugi::xml_node& rows : root.children("Variations"))
+            for (const pugi::xml_node& row : rows.children("ProductVariation")) {
+                const char* chart = "";
+                for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+                    characters += std::strlen(a.value());
+                    if (std::strcmp(a.name(), "colorchart") == 0)
+                        chart = a.value();
+                }
+                for (std::size_t t = textures[chart]; t > 0; --t) {
+                    auto variation = std::make_shared<pelmo::ProductVariation>();
+                    variation->name = name;
+                    variation->id = variation->name;
+                    variations.push_back(std::move(variation));
+                }
+            }
+        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(variations.data());
+        state.PauseTiming();
+        variations.clear();
+        variations.shrink_to_fit();
+        state.ResumeTiming();
     }
 }
 
@@ -190,6 +244,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("parse/" + n).c_str(), BM_Parse, &entry)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("floor/" + n).c_str(), BM_Floor, &entry)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
 
         // Repetitions and aggregates unless the command line sets them.
@@ -227,6 +284,11 @@ int main(int argc, char** argv) {
             if (entry.textures)
                 std::cout << " textures=" << entry.textures;
             std::cout << std::endl;
+            const auto floor = reporter.results.find("floor/" + n);
+            if (floor != reporter.results.end())
+                std::cout << "catalogue-floor variations=" << entry.variations
+                          << " floor_ms=" << Fixed(floor->second.ms)
+                          << " ratio=" << Fixed(floor->second.ms / parse->second.ms) << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_catalogue: " << e.what() << std::endl;
