@@ -2,8 +2,10 @@
 # Long fuzzing runs of the catalogue import, resumed from the kept corpus.
 #
 #   scripts/fuzz.sh [seconds] [jobs] [extra libFuzzer options...]
-#       fuzzes for `seconds` (default 3600) with `jobs` parallel jobs (default 2); new inputs
-#       go to build/fuzz/work, findings to build/fuzz/findings/.
+#       fuzzes for `seconds` (default 3600) in `jobs` forked processes (default 2); new inputs
+#       go to build/fuzz/work, findings to build/fuzz/findings/. A crash, a leak, a sanitizer
+#       report or an allocation over the limit stops the run; a timeout is kept in findings/
+#       and the run goes on (a grid of a million slots can take seconds on a slow machine).
 #   scripts/fuzz.sh merge
 #       adds the inputs of build/fuzz/work that reach new code to the kept corpus.
 #
@@ -35,5 +37,6 @@ shift $(( $# < 2 ? $# : 2 ))
 cd build/fuzz
 exec ./fuzz_catalogue "${limits[@]}" -max_len="${MAX_LEN:-4096}" \
     -dict=../../fuzz/catalogue.dict -max_total_time="$seconds" -print_final_stats=1 \
-    -jobs="$jobs" -workers="$jobs" -artifact_prefix=findings/ "$@" \
+    -fork="$jobs" -ignore_timeouts=1 -ignore_ooms=0 -ignore_crashes=0 \
+    -artifact_prefix=findings/ "$@" \
     work ../../"$corpus"
