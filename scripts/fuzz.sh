@@ -24,7 +24,9 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
     -DPELMO_GENERATIONS=26 -DPELMO_TESTS=OFF -DPELMO_BENCH=OFF -DPELMO_FUZZ=ON >/dev/null
 cmake --build build/fuzz --target fuzz_catalogue -j "${BUILD_JOBS:-4}"
 mkdir -p build/fuzz/work build/fuzz/findings
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# A small quarantine lets freed memory be used again soon, so that large grids do not fault in
+# fresh pages at every input.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 if [ "${1:-}" = merge ]; then
@@ -46,6 +48,7 @@ run_job() {
         ./fuzz_catalogue "${limits[@]}" -max_len="${MAX_LEN:-4096}" \
             -dict=../../fuzz/catalogue.dict -max_total_time="$left" -print_final_stats=1 \
             -timeout_exitcode=$timeout_code -error_exitcode=$error_code \
+            -entropic_scale_per_exec_time=1 \
             -artifact_prefix=findings/ "${@:2}" work ../../"$corpus" >>"job-$n.log" 2>&1 ||
             status=$?
         [ "$status" -eq 0 ] && return 0

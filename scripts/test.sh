@@ -26,7 +26,8 @@ cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
     -DPELMO_GENERATIONS=26 -DPELMO_TESTS=OFF -DPELMO_BENCH=OFF -DPELMO_FUZZ=ON >/dev/null
 cmake --build build/fuzz --target fuzz_catalogue -j "$jobs"
 rm -rf build/fuzz/short-run && mkdir -p build/fuzz/short-run/corpus
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     build/fuzz/fuzz_catalogue -seed=1 -max_total_time=60 -max_len=4096 \
     -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 -dict=fuzz/catalogue.dict \
     -artifact_prefix=build/fuzz/short-run/ build/fuzz/short-run/corpus fuzz/corpus/catalogue \
