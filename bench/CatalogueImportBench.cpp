@@ -1,8 +1,12 @@
 // CatalogueImportBench.cpp: the catalogue import against pugixml's plain load of the same
-// generated file, at about 10,000, 50,000 and 200,000 expanded variations. After the
-// benchmark's own report it prints one line per size:
+// generated file, at about 10,000, 50,000 and 200,000 expanded variations of charts of two
+// textures, and at about 200,000 variations from one chart of 4,000 textures. Each runs with
+// repetitions (9 unless --benchmark_repetitions says otherwise). After the benchmark's own
+// report it prints one line per catalogue, with the medians of the repetitions:
 //   catalogue-import variations=<n> import_ms=<t> parse_ms=<t> ratio=<import/parse>
-//   peak_rss_mb=<m>
+//   peak_rss_mb=<m> faults=<minor page faults per import> [textures=<t>]
+// followed by the floor of the catalogue's types for the same file (see BM_Floor):
+//   catalogue-floor variations=<n> floor_ms=<t> ratio=<floor/parse>
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/XmlImport.hpp"
@@ -12,12 +16,16 @@
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/operations.hpp>
 #include <pugixml.hpp>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,9 +33,14 @@
 namespace {
 
 const std::size_t Sizes[] = {10000, 50000, 200000};
+// A chart of many textures: its rows expand to thousands of variations each.
+const std::size_t ManyTextures = 4000;
+const std::size_t ManyTexturesVariations = 200000;
 
 struct SizeEntry {
+    std::string name; // of its benchmarks
     std::size_t variations = 0;
+    std::size_t textures = 0; // of its chart, when it is the many-texture catalogue
     std::string path;
     bool checked = false; // its import was checked before timing
 };
@@ -35,6 +48,20 @@ struct SizeEntry {
 std::vector<SizeEntry>& Entries() {
     static std::vector<SizeEntry> entries;
     return entries;
+}
+
+const int DefaultRepetitions = 9;
+
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double PeakRssMb() {
@@ -67,14 +94,19 @@ void BM_Import(benchmark::State& state, SizeEntry* entry) {
     }
     // The import alone is timed: each catalogue is destroyed with the timer paused.
     std::optional<pelmo::ProductDB> db;
+    long faults = 0;
     for (auto _ : state) {
+        const long before = MinorFaults();
         db.emplace(ImportCatalogue(entry->path));
         benchmark::DoNotOptimize(*db);
         state.PauseTiming();
+        faults += MinorFaults() - before;
         db.reset();
         state.ResumeTiming();
     }
     state.counters["variations"] = static_cast<double>(entry->variations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     // Sizes run from the smallest, so the process's peak is that of the largest import so far.
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
@@ -88,18 +120,70 @@ void BM_Parse(benchmark::State& state, SizeEntry* entry) {
     }
 }
 
-// Keeps the real time of every run by name and passes the runs on to the console.
+// The floor of the catalogue's types, beside the import: the same load, a walk over every
+// attribute of every variation row, and for each variation a row makes (one per texture of its
+// chart) a shared variation with a name and an id of their own. No rule runs.
+void BM_Floor(benchmark::State& state, SizeEntry* entry) {
+    const std::u16string name(48, u'x'); // about as long as a composed name
+    std::vector<std::shared_ptr<pelmo::ProductVariation>> variations;
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_file(entry->path.c_str());
+        const pugi::xml_node root = document.child("Root");
+        std::map<std::string, std::size_t> textures; // of each chart
+        for (const pugi::xml_node& charts : root.children("ColorCharts"))
+            for (const pugi::xml_node& chart : charts.children("ColorChart")) {
+                std::istringstream tokens(chart.attribute("texture").value());
+                std::size_t count = 0;
+                for (std::string token; tokens >> token;)
+                    ++count;
+                textures[chart.attribute("id").value()] = count;
+            }
+        std::size_t characters = 0;
+        for (const pugi::xml_node& rows : root.children("Variations"))
+            for (const pugi::xml_node& row : rows.children("ProductVariation")) {
+                const char* chart = "";
+                for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+                    characters += std::strlen(a.value());
+                    if (std::strcmp(a.name(), "colorchart") == 0)
+                        chart = a.value();
+                }
+                for (std::size_t t = textures[chart]; t > 0; --t) {
+                    auto variation = std::make_shared<pelmo::ProductVariation>();
+                    variation->name = name;
+                    variation->id = variation->name;
+                    variations.push_back(std::move(variation));
+                }
+            }
+        benchmark::DoNotOptimize(characters);
+        benchmark::DoNotOptimize(variations.data());
+        state.PauseTiming();
+        variations.clear();
+        variations.shrink_to_fit();
+        state.ResumeTiming();
+    }
+}
+
+// Keeps the medians of the repetitions by name (the run itself when there is one repetition)
+// and passes the runs on to the console.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            const bool median =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || run.repetitions > 1))
                 continue;
             Result& result = results[run.run_name.function_name];
             result.ms = run.GetAdjustedRealTime(); // the benchmarks' unit is the millisecond
             const auto rss = run.counters.find("peak_rss_mb");
             if (rss != run.counters.end())
                 result.peakRssMb = rss->second.value;
+            const auto faults = run.counters.find("faults");
+            if (faults != run.counters.end())
+                result.faults = faults->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -107,6 +191,7 @@ public:
     struct Result {
         double ms = 0.0;
         double peakRssMb = 0.0;
+        double faults = 0.0;
     };
     std::map<std::string, Result> results;
 };
@@ -114,6 +199,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap keeps what a destroyed catalogue freed instead of handing it back to the system
+    // (trimming, or large blocks mapped apart), so that every import finds the same heap rather
+    // than faulting its pages in again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     hostsim::Reset();
     // The import reads the name separator from the add-on's resources.
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
@@ -124,31 +215,60 @@ int main(int argc, char** argv) {
     boost::filesystem::create_directories(folder);
     int status = 0;
     try {
-        Entries().reserve(std::size(Sizes));
-        for (std::size_t size : Sizes) {
-            const pelmo::testing::CatalogueShape shape = pelmo::testing::ShapeForVariations(size);
+        Entries().reserve(std::size(Sizes) + 1);
+        auto addEntry = [&folder](const pelmo::testing::CatalogueShape& shape,
+                                  std::size_t textures) {
             SizeEntry entry;
             entry.variations = pelmo::testing::ExpectedVariations(shape);
-            entry.path = (folder / ("catalogue_" + std::to_string(size) + ".xml")).string();
+            entry.textures = textures;
+            entry.name = std::to_string(entry.variations) +
+                         (textures ? "/textures:" + std::to_string(textures) : "");
+            const std::string file = "catalogue_" + std::to_string(Entries().size()) + ".xml";
+            entry.path = (folder / file).string();
             pelmo::testing::WriteCatalogue(shape, entry.path);
             Entries().push_back(entry);
-        }
+        };
+        for (std::size_t size : Sizes)
+            addEntry(pelmo::testing::ShapeForVariations(size), 0);
+        pelmo::testing::CatalogueShape manyTextures = pelmo::testing::ShapeForVariations(0);
+        manyTextures.charts = 1;
+        manyTextures.texturesPerChart = ManyTextures;
+        manyTextures.colours =
+            ManyTexturesVariations / (manyTextures.rowsPerColour * ManyTextures);
+        addEntry(manyTextures, ManyTextures);
         for (SizeEntry& entry : Entries()) {
-            const std::string n = std::to_string(entry.variations);
+            const std::string& n = entry.name;
             benchmark::RegisterBenchmark(("import/" + n).c_str(), BM_Import, &entry)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(("parse/" + n).c_str(), BM_Parse, &entry)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("floor/" + n).c_str(), BM_Floor, &entry)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
 
-        benchmark::Initialize(&argc, argv);
+        // Repetitions and aggregates unless the command line sets them.
+        std::vector<std::string> defaults = {
+            "--benchmark_repetitions=" + std::to_string(DefaultRepetitions),
+            "--benchmark_display_aggregates_only=true"};
+        std::vector<char*> args(argv, argv + argc);
+        for (std::string& flag : defaults) {
+            const std::string name = flag.substr(0, flag.find('=') + 1);
+            if (std::none_of(argv + 1, argv + argc, [&name](const char* a) {
+                    return std::string(a).compare(0, name.size(), name) == 0;
+                }))
+                args.insert(args.begin() + 1, &flag[0]);
+        }
+        int count = static_cast<int>(args.size());
+        args.push_back(nullptr);
+        benchmark::Initialize(&count, args.data());
         CollectingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         for (const SizeEntry& entry : Entries()) {
-            const std::string n = std::to_string(entry.variations);
+            const std::string& n = entry.name;
             const auto import = reporter.results.find("import/" + n);
             const auto parse = reporter.results.find("parse/" + n);
             if (import == reporter.results.end() || parse == reporter.results.end())
@@ -156,10 +276,19 @@ int main(int argc, char** argv) {
             char line[256];
             std::snprintf(line, sizeof line,
                           "catalogue-import variations=%zu import_ms=%.2f parse_ms=%.2f "
-                          "ratio=%.2f peak_rss_mb=%.1f",
+                          "ratio=%.2f peak_rss_mb=%.1f faults=%.0f",
                           entry.variations, import->second.ms, parse->second.ms,
-                          import->second.ms / parse->second.ms, import->second.peakRssMb);
-            std::cout << line << std::endl;
+                          import->second.ms / parse->second.ms, import->second.peakRssMb,
+                          import->second.faults);
+            std::cout << line;
+            if (entry.textures)
+                std::cout << " textures=" << entry.textures;
+            std::cout << std::endl;
+            const auto floor = reporter.results.find("floor/" + n);
+            if (floor != reporter.results.end())
+                std::cout << "catalogue-floor variations=" << entry.variations
+                          << " floor_ms=" << Fixed(floor->second.ms)
+                          << " ratio=" << Fixed(floor->second.ms / parse->second.ms) << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_catalogue: " << e.what() << std::endl;

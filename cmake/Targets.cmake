@@ -2,6 +2,14 @@
 # (suffix _ac24, _ac25, _ac26), with HOST_API_GENERATION as the one definition
 # that tells them apart.
 
+# pugixml is linked statically, and its symbols stay inside whatever module links it: the add-on
+# does not share an XML library with its host.
+if(TARGET pugixml::static)
+    set(PELMO_PUGIXML pugixml::static)
+else()
+    set(PELMO_PUGIXML pugixml::pugixml)
+endif()
+
 set(PELMO_INCLUDE_DIRS
     ${CMAKE_SOURCE_DIR}/Src
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src)
@@ -47,13 +55,16 @@ function(pelmo_add_generation gen)
     else()
         target_compile_definitions(hostsim${sfx} PUBLIC HOST_API_GENERATION=${gen})
     endif()
-    pelmo_link(hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers Boost::filesystem
+    pelmo_link(hostsim${sfx} ${PELMO_PUGIXML} utf8cpp Boost::headers Boost::filesystem
                PNG::PNG JPEG::JPEG ${CMAKE_DL_LIBS})
 
     # Foundation: exceptions, conversions, platform layer, XML import, report writer.
     pelmo_library(pelmo_base${sfx} "${BASE_SOURCES}")
-    pelmo_link(pelmo_base${sfx} hostsim${sfx} pugixml::pugixml utf8cpp Boost::headers
+    pelmo_link(pelmo_base${sfx} hostsim${sfx} ${PELMO_PUGIXML} utf8cpp Boost::headers
                Boost::filesystem glm::glm)
+    if(PELMO_PUGIXML STREQUAL "pugixml::static")
+        target_link_options(pelmo_base${sfx} INTERFACE -Wl,--exclude-libs,libpugixml.a)
+    endif()
 
     # Paint catalogue.
     pelmo_library(pelmo_catalogue${sfx} "${CATALOGUE_SOURCES}")

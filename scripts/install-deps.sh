@@ -8,6 +8,7 @@ packages=(
     libpugixml-dev libglm-dev libutfcpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libjpeg62-turbo-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -19,3 +19,18 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMO_SANITIZE=ON -DPELM
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/sanitize -j "$jobs" --output-on-failure --no-tests=error --timeout 600
+
+# A short fuzzing run of the catalogue import (clang, libFuzzer; generation 26 and only the
+# libraries the fuzz target links), from the kept corpus with a fixed seed. New inputs go to
+# a scratch folder, so the kept corpus stays as it is. The timeout leaves room for the largest
+# grids on a slow machine.
+cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPELMO_GENERATIONS=26 -DPELMO_TESTS=OFF -DPELMO_BENCH=OFF -DPELMO_FUZZ=ON >/dev/null
+cmake --build build/fuzz --target fuzz_catalogue -j "$jobs"
+rm -rf build/fuzz/short-run && mkdir -p build/fuzz/short-run/corpus
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build/fuzz/fuzz_catalogue -seed=1 -max_total_time=60 -max_len=4096 \
+    -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 -dict=fuzz/catalogue.dict \
+    -artifact_prefix=build/fuzz/short-run/ build/fuzz/short-run/corpus fuzz/corpus/catalogue \
+    </dev/null

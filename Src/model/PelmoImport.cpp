@@ -7,6 +7,7 @@
 #include "model/VariationName.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -60,7 +61,8 @@ lumvex::LumvexException _LocalizedError(short index) {
 }
 
 // One coordinate of "@pos": the standard unsigned conversion (a text without digits raises
-// std::invalid_argument), then the grid's limits.
+// std::invalid_argument), then the grid's limits. A negative number, which the conversion
+// wraps around, is out of them.
 unsigned _ReadCoordinate(const char* first, const char* last, const std::string& posText) {
     unsigned long value = 0;
     // Up to five plain digits read alike without the standard conversion's overhead.
@@ -74,6 +76,11 @@ unsigned _ReadCoordinate(const char* first, const char* last, const std::string&
         } catch (const std::out_of_range&) {
             value = 0; // too large to read: rejected below
         }
+        const char* sign = first;
+        while (sign != last && std::isspace(static_cast<unsigned char>(*sign)))
+            ++sign;
+        if (sign != last && *sign == '-')
+            value = 0;
     }
     if (value < 1 || value > ColorChart::MaxGridCoordinate)
         throw lumvex::LumvexException("Invalid color position: " + posText);
@@ -180,12 +187,17 @@ const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key
 }
 
 template <typename T> const std::shared_ptr<T>& PelmoImportContext::_ResolveText(const char* text) {
-    LastReference<T>& last = std::get<LastReference<T>>(lastReferences);
-    if (last.element && last.text == text)
-        return *last.element;
+    using Recent = RecentReferences<T>;
+    std::size_t hash = 0;
+    for (const char* c = text; *c; ++c)
+        hash = hash * 31 + static_cast<unsigned char>(*c);
+    typename Recent::Entry& recent =
+        std::get<Recent>(recentReferences).entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
+    if (recent.element && recent.text == text)
+        return *recent.element;
     const std::shared_ptr<T>& element = _Resolve<T>(_Convert<std::u16string>(text));
-    last.text = text;
-    last.element = &element;
+    recent.text = text;
+    recent.element = &element;
     return element;
 }
 
@@ -359,12 +371,22 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
 
 void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color) {
     ColorChart& chart = **row.chart;
-    if (!chart.FitsGrid(row.row, row.column) && !chart.ContainsColor(color->id))
-        throw lumvex::LumvexException("Invalid color position: " + row.posText +
-                                      " (the grid of color chart " + chart.IdStr() +
-                                      " would exceed " +
-                                      std::to_string(ColorChart::MaxGridSlots) + " slots)");
+    const std::uint64_t before = chart.GridSlots();
+    const std::uint64_t after = chart.GridSlotsWith(row.row, row.column);
+    // A colour already in the grid is not placed again, so its grid does not grow.
+    if (after != before && !chart.ContainsColor(color->id)) {
+        if (after > ColorChart::MaxGridSlots)
+            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+                                          " (the grid of color chart " + chart.IdStr() +
+                                          " would exceed " +
+                                          std::to_string(ColorChart::MaxGridSlots) + " slots)");
+        if (allGridSlots - before + after > MaxAllGridSlots)
+            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+                                          " (the grids of all color charts would exceed " +
+                                          std::to_string(MaxAllGridSlots) + " slots)");
+    }
     chart.AddColor(color, row.row, row.column);
+    allGridSlots += chart.GridSlots() - before;
 }
 
 bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
@@ -414,11 +436,8 @@ void PelmoImportContext::_NameRow(const VariationRow& row) {
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
-                                        const std::shared_ptr<Texture>& texture,
-                                        bool firstOfRow) {
+                                        const std::shared_ptr<Texture>& texture) {
     variation.Init(texture, *row.chart, *row.color, *row.product);
-    if (firstOfRow)
-        productDB->PrefetchVariationRow(variation); // loads while the name is composed
     rowName.Compose(texture->id, variation.name);
     variation.id = variation.name;
 }
@@ -431,7 +450,7 @@ void PelmoImportContext::BuildVariation(const VariationRow& row,
         return;
     }
     _NameRow(row);
-    _BindVariation(*out, row, currentTexture, false);
+    _BindVariation(*out, row, currentTexture);
 }
 
 void PelmoImportContext::ImportVariations(const pugi::xml_node& node) {
@@ -448,12 +467,22 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
 
     // Read, placed, checked and named once for all the textures of the chart.
     const VariationRow row = _ReadVariationRow(node, a, &chart);
+    // The duplicate check's slots of the row's first variations load while the row is placed
+    // and named, those of later ones a few variations ahead.
+    const std::size_t ahead = 4;
+    productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
+                                    row.baser);
+    auto next = chart->textures.begin();
+    for (std::size_t i = 0; i < ahead && next != chart->textures.end(); ++i, ++next)
+        productDB->PrefetchVariation(**next);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
     for (const auto& texture : chart->textures) {
+        if (next != chart->textures.end())
+            productDB->PrefetchVariation(**next++);
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, texture, &texture == &*chart->textures.begin());
+        _BindVariation(*variation, row, texture);
         // Variations are not registered: no rule refers to one.
         productDB->AddVariation(std::move(variation));
     }
@@ -493,16 +522,6 @@ T _RequiredNumber(PelmoImportContext& context, const pugi::xml_node& node, const
     if (!attribute)
         detail::SelectNodeSafe<T>(node, query); // throws
     return context.ReadNumber<T>(attribute.as_string(""));
-}
-
-// The children of every `section` node, whatever their names: room for the elements of one
-// name there, counted without comparing names.
-std::size_t _CountChildren(const pugi::xml_node& root, const char* section) {
-    std::size_t count = 0;
-    for (const pugi::xml_node& group : root.children(section))
-        for (pugi::xml_node node = group.first_child(); node; node = node.next_sibling())
-            ++count;
-    return count;
 }
 
 // Imports an element that variation rows may refer to and adds it to the catalogue. Only an
@@ -633,11 +652,8 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         _ForEachElement(root, "Products", "Product", [&](const pugi::xml_node& node) {
             _ImportReferable<pelmo::Product>(context, node, &pelmo::ProductDB::AddProduct);
         });
-        // Room for every row expanded by the largest texture list.
-        std::size_t textures = 0;
-        for (const auto& chart : db.ColorCharts())
-            textures = std::max(textures, chart->textures.size());
-        db.ReserveVariations(_CountChildren(root, "Variations") * textures);
+        // The variation list and its duplicate check grow with the variations made: rows
+        // that repeat each other or are left out make none.
         context.luminanceTexts.reserve(db.Colors().size());
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -76,6 +78,9 @@ public:
     // Makes the variation of a row for the current texture.
     void BuildVariation(const VariationRow& row, std::shared_ptr<ProductVariation>& out);
 
+    // Limit on the slots of all the charts' grids together.
+    static constexpr std::uint64_t MaxAllGridSlots = 4000000;
+
     // Luminance of a colour as it stands in variation names, formatted once per colour.
     const std::u16string& LuminanceText(const Color& color);
     // A number read as the framework's raw converter reads it in the classic locale (a text
@@ -106,41 +111,46 @@ private:
     // (the first not excluded), else the first one registered under it. Rows are read after
     // every element, so the reference stays valid for the whole import.
     template <typename T> const std::shared_ptr<T>& _Resolve(const std::u16string& key);
-    // The element that an attribute's text refers to; the text of the reference before is
-    // recognised without converting it again.
+    // The element that an attribute's text refers to; a text resolved recently is recognised
+    // without converting it again.
     template <typename T> const std::shared_ptr<T>& _ResolveText(const char* text);
     template <typename T>
     using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
-    template <typename T> struct LastReference {
-        std::string text;
-        const std::shared_ptr<T>* element = nullptr;
+    // The texts last resolved of one kind, each in the entry of its own small hash: rows
+    // repeat a few products and glosses and follow each other by colour.
+    template <typename T> struct RecentReferences {
+        static constexpr std::size_t Size = 16; // a power of two
+        struct Entry {
+            std::string text;
+            const std::shared_ptr<T>* element = nullptr;
+        };
+        std::array<Entry, Size> entries;
     };
 
     // The steps shared by every texture of a row: the exclusions, the colour's gloss and its
     // place in the chart. False when the row's variations are excluded.
     bool _PlaceRow(const VariationRow& row);
-    // Places a colour at the row's position, naming the position text when the grid would
-    // exceed its limit.
+    // Places a colour at the row's position, naming the position text when the chart's grid or
+    // the grids of all charts would exceed their limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
     std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
     // Composes the name parts that every variation of a row that is not excluded shares.
     void _NameRow(const VariationRow& row);
-    // Binds a variation of the row last named to a texture and names it; the first of a row
-    // to be added to the catalogue asks it to prepare the duplicate check.
+    // Binds a variation of the row last named to a texture and names it.
     void _BindVariation(ProductVariation& variation, const VariationRow& row,
-                        const std::shared_ptr<Texture>& texture, bool firstOfRow);
+                        const std::shared_ptr<Texture>& texture);
 
     // References to ids that the catalogue does not list.
     std::tuple<ResolvedReferences<ColorChart>, ResolvedReferences<Color>,
                ResolvedReferences<Product>, ResolvedReferences<Gloss>>
         resolved;
-    // The last reference of each kind: rows of one colour and chart follow each other.
-    std::tuple<LastReference<ColorChart>, LastReference<Color>, LastReference<Product>,
-               LastReference<Gloss>>
-        lastReferences;
+    std::tuple<RecentReferences<ColorChart>, RecentReferences<Color>, RecentReferences<Product>,
+               RecentReferences<Gloss>>
+        recentReferences;
     // The colour placed last and its chart: placing it again changes nothing.
     const Color* lastPlacedColor = nullptr;
     const ColorChart* lastPlacedChart = nullptr;
+    std::uint64_t allGridSlots = 0; // of every chart's grid
     // The gloss last added to a colour's glosses and that colour: adding it again changes
     // nothing.
     const Color* lastGlossColor = nullptr;

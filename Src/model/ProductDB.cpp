@@ -95,20 +95,26 @@ void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
     _AddElement(textures, textureIndex, texture);
 }
 
-std::size_t ProductDB::_HashRow(const ProductVariation& v) {
+std::size_t ProductDB::_HashRow(const ColorChart* chart, const std::u16string& colorId,
+                                const Gloss* gloss, const std::u16string& productId,
+                                const std::u16string& baser) {
     const std::hash<std::u16string> text;
-    std::size_t seed = text(_IdOf(v.color));
-    boost::hash_combine(seed, text(_IdOf(v.product)));
-    boost::hash_combine(seed, text(v.baser));
-    boost::hash_combine(seed, v.gloss.get());
-    boost::hash_combine(seed, v.chart.get());
+    std::size_t seed = text(colorId);
+    boost::hash_combine(seed, text(productId));
+    boost::hash_combine(seed, text(baser));
+    boost::hash_combine(seed, gloss);
+    boost::hash_combine(seed, chart);
     return seed;
 }
 
-std::size_t ProductDB::_HashVariation(const ProductVariation& v, std::size_t rowHash) {
+std::size_t ProductDB::_HashRow(const ProductVariation& v) {
+    return _HashRow(v.chart.get(), _IdOf(v.color), v.gloss.get(), _IdOf(v.product), v.baser);
+}
+
+std::uint32_t ProductDB::_HashVariation(const std::u16string& textureId, std::size_t rowHash) {
     std::size_t seed = rowHash;
-    boost::hash_combine(seed, std::hash<std::u16string>()(_IdOf(v.texture)));
-    return seed;
+    boost::hash_combine(seed, std::hash<std::u16string>()(textureId));
+    return static_cast<std::uint32_t>(seed);
 }
 
 bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariation& b) {
@@ -117,25 +123,25 @@ bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariati
            a.chart == b.chart;
 }
 
-namespace {
-
-// Slot of a hash in a table of `mask` + 1 slots (Fibonacci hashing spreads every bit).
-std::size_t _SlotOf(std::size_t hash, std::size_t mask) {
+std::size_t ProductDB::_HomeSlot(std::uint32_t hash) const {
+    // Fibonacci hashing: the high bits of the product depend on every bit of the hash.
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
-                                    17) &
-           mask;
+                                    variationTableShift);
 }
-
-} // namespace
 
 void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
     std::vector<VariationSlot> table(slotCount);
     const std::size_t mask = slotCount - 1;
+    unsigned shift = 64;
+    for (std::size_t n = slotCount; n > 1; n /= 2)
+        --shift;
+    variationTableShift = shift;
+    // The kept hash places each variation again without reading it.
     for (const VariationSlot& slot : variationTable) {
         if (!slot.position)
             continue;
-        std::size_t i = _SlotOf(_HashRow(*variations[slot.position - 1]), mask);
-        while (table[i].position)
+        std::size_t i = _HomeSlot(slot.hash);
+        for (++variationProbes; table[i].position; ++variationProbes)
             i = (i + 1) & mask;
         table[i] = slot;
     }
@@ -159,41 +165,38 @@ std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
 bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    // Variations that differ only in their texture start at the same slot, so the variations
-    // of one catalogue row are checked within a few neighbouring slots.
-    const auto hash = static_cast<std::uint32_t>(_HashVariation(variation, rowHash));
+    const std::uint32_t hash = _HashVariation(_IdOf(variation.texture), rowHash);
     const std::size_t mask = variationTable.size() - 1;
-    std::size_t i = _SlotOf(rowHash, mask);
-    for (; variationTable[i].position; i = (i + 1) & mask)
+    std::size_t i = _HomeSlot(hash);
+    for (++variationProbes; variationTable[i].position; ++variationProbes) {
         if (variationTable[i].hash == hash &&
             _EqualVariations(*variations[variationTable[i].position - 1], variation))
             return false;
+        i = (i + 1) & mask;
+    }
     variationTable[i] = VariationSlot{hash, static_cast<std::uint32_t>(variations.size() + 1)};
     return true;
 }
 
-void ProductDB::PrefetchVariationRow(const ProductVariation& variation) const {
+void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
+                                     const Gloss* gloss, const Product& product,
+                                     const std::u16string& baser) const {
     PrefetchedRow& p = prefetchedRow;
-    p.hash = _HashRow(variation);
-    p.chart = variation.chart.get();
-    p.color = variation.color.get();
-    p.gloss = variation.gloss.get();
-    p.product = variation.product.get();
-    p.baser = variation.baser;
+    p.hash = _HashRow(chart, color.id, gloss, product.id, baser);
+    p.chart = chart;
+    p.color = &color;
+    p.gloss = gloss;
+    p.product = &product;
+    p.baser = baser;
     p.valid = true;
-#if defined(__GNUC__) || defined(__clang__)
-    if (!variationTable.empty())
-        __builtin_prefetch(&variationTable[_SlotOf(p.hash, variationTable.size() - 1)]);
-#endif
 }
 
-void ProductDB::ReserveVariations(std::size_t count) {
-    variations.reserve(count);
-    std::size_t slots = 64;
-    while (slots < 2 * count)
-        slots *= 2;
-    if (slots > variationTable.size())
-        _ResizeVariationTable(slots);
+void ProductDB::PrefetchVariation(const Texture& texture) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (prefetchedRow.valid && !variationTable.empty())
+        __builtin_prefetch(
+            &variationTable[_HomeSlot(_HashVariation(texture.id, prefetchedRow.hash))]);
+#endif
 }
 
 void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
@@ -208,6 +211,10 @@ void ProductDB::AddVariation(std::shared_ptr<ProductVariation>&& variation) {
         return;
     variations.push_back(std::move(variation));
     lastRowHash = rowHash;
+}
+
+ProductDB::VariationTableStats ProductDB::VariationStats() const {
+    return {variations.capacity(), variationTable.size(), variationProbes};
 }
 
 // Lookups

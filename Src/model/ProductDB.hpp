@@ -37,12 +37,13 @@ public:
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
     void AddVariation(std::shared_ptr<ProductVariation>&& variation);
-    // Room for this many variations in all, so that adding them does not reallocate.
-    void ReserveVariations(std::size_t count);
-    // A hint before the variations of one catalogue row are added: starts loading the part of
-    // the duplicate check that they use. Reads the fields of the variation but its texture
-    // and keeps their hash for the adding; changes no contents of the catalogue.
-    void PrefetchVariationRow(const ProductVariation& variation) const;
+    // Hints before the variations of one catalogue row are added (they differ only in their
+    // texture): the row's fields, whose hash is kept for the adding, then each texture whose
+    // variation is to come, to start loading the part of the duplicate check it uses. They
+    // change no contents of the catalogue.
+    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                              const Product& product, const std::u16string& baser) const;
+    void PrefetchVariation(const Texture& texture) const;
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
@@ -89,13 +90,26 @@ public:
     // Throws lumvex::LumvexException for a missing key.
     const std::u16string& GetLocalizedUString(const std::u16string& key) const;
 
+    // What the duplicate check of variations holds and how much it has worked: the room of the
+    // variation list, the slots of its table and the slots it has looked at (each slot visited
+    // while adding a variation or moving one into a larger table counts once).
+    struct VariationTableStats {
+        std::size_t listCapacity = 0;
+        std::size_t tableSlots = 0;
+        std::size_t probes = 0;
+    };
+    VariationTableStats VariationStats() const;
+
     // True only when the whole catalogue file was imported.
     bool loaded = false;
 
 private:
     // Equality of variations for AddVariation, and a hash on the same fields.
     static std::size_t _HashRow(const ProductVariation& v); // all fields but the texture
-    static std::size_t _HashVariation(const ProductVariation& v, std::size_t rowHash);
+    static std::size_t _HashRow(const ColorChart* chart, const std::u16string& colorId,
+                                const Gloss* gloss, const std::u16string& productId,
+                                const std::u16string& baser);
+    static std::uint32_t _HashVariation(const std::u16string& textureId, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
     // The row hash of a variation; that of the last listed one when both are of one row.
     std::size_t _RowHashOf(const ProductVariation& v) const;
@@ -103,9 +117,12 @@ private:
     // is there.
     bool _InsertVariation(const ProductVariation& variation, std::size_t rowHash);
     void _ResizeVariationTable(std::size_t slotCount);
+    // First slot to look at for a variation's hash; every variation of a row, one per texture,
+    // starts at its own.
+    std::size_t _HomeSlot(std::uint32_t hash) const;
 
     struct VariationSlot {
-        std::uint32_t hash = 0;     // low bits of the variation's hash
+        std::uint32_t hash = 0;     // low bits of the variation's hash, texture included
         std::uint32_t position = 0; // 1 + its position in `variations`; 0: empty slot
     };
     using IdIndex = std::unordered_map<std::u16string, std::size_t>;
@@ -138,6 +155,8 @@ private:
     // Open-addressing table of the listed variations (they are not changed once listed): a
     // power-of-two number of slots, at most half of them used.
     std::vector<VariationSlot> variationTable;
+    unsigned variationTableShift = 64; // 64 - log2 of the number of slots
+    std::size_t variationProbes = 0;
     std::size_t lastRowHash = 0; // row hash of the last listed variation
     // The row hash computed by the last prefetch, kept so that the variation it was computed
     // for is not hashed again when it is added; valid while the row's fields are the same.

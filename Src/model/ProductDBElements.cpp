@@ -87,11 +87,19 @@ void Color::PrintImpl(std::ostream& os) const {
 
 // ColorChart
 
-bool ColorChart::FitsGrid(unsigned row, unsigned column) const {
+std::uint64_t ColorChart::GridSlots() const {
+    return grid.empty() ? 0 : static_cast<std::uint64_t>(grid.size()) * grid.front().size();
+}
+
+std::uint64_t ColorChart::GridSlotsWith(unsigned row, unsigned column) const {
     const std::uint64_t rows = std::max<std::uint64_t>(grid.size(), row);
     const std::uint64_t columns =
         std::max<std::uint64_t>(grid.empty() ? 0 : grid.front().size(), column);
-    return rows * columns <= MaxGridSlots;
+    return rows * columns;
+}
+
+bool ColorChart::FitsGrid(unsigned row, unsigned column) const {
+    return GridSlotsWith(row, column) <= MaxGridSlots;
 }
 
 std::size_t ColorChart::_FindIdSlot(const std::u16string& id, std::size_t hash) const {

@@ -113,6 +113,9 @@ public:
     void AddColor(const std::shared_ptr<Color>& color, unsigned row, unsigned column);
     // Whether placing a colour at (row, column) keeps the grid within MaxGridSlots.
     bool FitsGrid(unsigned row, unsigned column) const;
+    // Slots of the grid now, and after a colour is placed at (row, column).
+    std::uint64_t GridSlots() const;
+    std::uint64_t GridSlotsWith(unsigned row, unsigned column) const;
     bool ContainsColor(const std::u16string& id) const;
     // `count` slots of every row from the 1-based column `start`, moved left so as not to run
     // past the rows' end; empty slots hold one shared placeholder colour.

@@ -18,4 +18,5 @@ set(HOSTSIM_SOURCES
 )
 set(TESTS_SUPPORT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/support/TempFolder.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/HostSetup.cpp
 )

@@ -553,6 +553,16 @@ TEST_F(CatalogueImport, ReportedErrors) {
          "Invalid color position: 1.0", 0},
         {"negative position", &CatalogueSections::variations, Row("-1.2", "C1", "1002"),
          "Invalid color position: -1.2", 0},
+        // The standard conversion wraps a negative number around, here back into range.
+        {"negative position wrapped to 1", &CatalogueSections::variations,
+         Row("-18446744073709551615", "C1", "1002"),
+         "Invalid color position: -18446744073709551615", 0},
+        {"negative row wrapped to 1", &CatalogueSections::variations,
+         Row("2.-18446744073709551615", "C1", "1002"),
+         "Invalid color position: 2.-18446744073709551615", 0},
+        {"negative row after blanks", &CatalogueSections::variations,
+         Row("2.  -18446744073709551614", "C1", "1002"),
+         "Invalid color position: 2.  -18446744073709551614", 0},
         {"position above 10000", &CatalogueSections::variations, Row("10001", "C1", "1002"),
          "Invalid color position: 10001", 0},
         {"position too large to read", &CatalogueSections::variations,
@@ -611,6 +621,63 @@ TEST_F(CatalogueImport, ErrorLeavesAPartlyFilledGrid) {
     EXPECT_EQ(db.Variations().size(), 2u);
 }
 
+// The grids of all charts together hold at most 4,000,000 slots; the fifth chart of a million
+// slots is reported as a position out of the grid.
+TEST_F(CatalogueImport, GridsOfAllChartsAreLimitedTogether) {
+    CatalogueSections s;
+    s.charts.clear();
+    for (int c = 1; c <= 5; ++c) {
+        const std::string id = "C" + std::to_string(c);
+        s.charts += "<ColorChart id=\"" + id + "\" en=\"" + id + "\" texture=\"02\"/>";
+        // The same colour again does not grow a grid.
+        s.variations += Row("1000.1000", id, "1001") + Row("1000.1000", id, "1001", "P2");
+    }
+    const ProductDB db = Import(s);
+    EXPECT_FALSE(db.loaded);
+    EXPECT_EQ(db.Variations().size(), 8u);
+    const auto& report = hostsim::ReportLog();
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_EQ(report[0].Utf8(), "Invalid color position: 1000.1000 (the grids of all color "
+                                "charts would exceed 4000000 slots)");
+    EXPECT_TRUE(report[1].withAlert);
+    EXPECT_TRUE(db.FindColorChart(u"C5")->grid.empty());
+}
+
+// The variation list and its duplicate check grow with the variations made, not with the rows
+// times the most textures of any chart.
+TEST_F(CatalogueImport, VariationTablesFollowTheVariationsMade) {
+    CatalogueSections base;
+    std::string manyTextures;
+    for (int t = 0; t < 200; ++t) {
+        base.textures += "<Texture id=\"T" + std::to_string(t) + "\"/>";
+        manyTextures += " T" + std::to_string(t);
+    }
+    base.charts += R"(<ColorChart id="C2" en="Unused" texture=")" + manyTextures + "\"/>";
+    base.products += R"(<Product id="P3" exclude="en"/>)";
+    base.localization += R"(<Localization id="P3" en="Gone"/>)";
+    struct Case {
+        const char* what;
+        std::string row;
+        std::size_t made;
+    };
+    const Case cases[] = {
+        {"one row repeated", Row("1.1", "C1", "1001"), 1},
+        {"rows of an excluded product", Row("1.1", "C1", "1001", "P3"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueSections s = base;
+        for (int r = 0; r < 500; ++r)
+            s.variations += c.row;
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        ASSERT_EQ(db.Variations().size(), c.made);
+        const auto stats = db.VariationStats();
+        EXPECT_LE(stats.listCapacity, 4 * c.made + 64);
+        EXPECT_LE(stats.tableSlots, 4 * c.made + 64);
+    }
+}
+
 // Failures that are not runtime errors pass the import's catch and report nothing.
 TEST_F(CatalogueImport, LogicAndConversionErrorsPass) {
     struct Case {
@@ -626,6 +693,10 @@ TEST_F(CatalogueImport, LogicAndConversionErrorsPass) {
         {"row without digits", &CatalogueSections::variations, Row("3.", "C1", "1001"), "stoul",
          false},
         {"empty position", &CatalogueSections::variations, Row("", "C1", "1001"), "stoul", false},
+        {"minus sign alone", &CatalogueSections::variations, Row("-", "C1", "1001"), "stoul",
+         false},
+        {"minus sign before letters", &CatalogueSections::variations, Row("2.-abc", "C1", "1001"),
+         "stoul", false},
         {"lower-case announcement", &CatalogueSections::variations, Row("nyhet", "C1", "1001"),
          "stoul", false},
         {"gloss id without number", &CatalogueSections::glosses, R"(<Gloss id="GX" en="X"/>)",

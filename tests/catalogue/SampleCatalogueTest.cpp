@@ -192,6 +192,38 @@ TEST_F(CatalogueImport, GeneratedCatalogueOfScaleLoads) {
     }
 }
 
+// The duplicate check of variations looks at about as many slots per variation whether a
+// chart has two textures or hundreds: its work follows the variations, not the square of the
+// textures of a chart.
+TEST_F(CatalogueImport, DuplicateCheckWorkFollowsTheVariationsNotTheTexturesOfAChart) {
+    struct Case {
+        const char* what;
+        std::size_t colours, charts, texturesPerChart;
+    };
+    const Case cases[] = {
+        {"many rows of few textures", 1600, 8, 2},
+        {"few rows of many textures", 4, 1, 800},
+    };
+    double probesPerVariation[2] = {};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        pelmo::testing::CatalogueShape shape;
+        shape.colours = c.colours;
+        shape.charts = c.charts;
+        shape.texturesPerChart = c.texturesPerChart;
+        shape.rowsPerColour = 2;
+        const ProductDB db = Import(pelmo::testing::GenerateCatalogue(shape));
+        ASSERT_TRUE(db.loaded);
+        ASSERT_EQ(db.Variations().size(), 6400u);
+        probesPerVariation[k] =
+            static_cast<double>(db.VariationStats().probes) / db.Variations().size();
+        // Linear probing at most half full: a few slots per variation, whatever the layout.
+        EXPECT_LT(probesPerVariation[k], 4.0);
+    }
+    EXPECT_LT(probesPerVariation[1], 2 * probesPerVariation[0]);
+}
+
 TEST(CatalogueGenerator, IsDeterministicAndSizedByItsShape) {
     const auto shape = pelmo::testing::ShapeForVariations(10000);
     EXPECT_EQ(pelmo::testing::GenerateCatalogue(shape), pelmo::testing::GenerateCatalogue(shape));

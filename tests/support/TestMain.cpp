@@ -3,10 +3,8 @@
 #include "hostsim/Host.hpp"
 #include "support/HostSetup.hpp"
 
-#include <boost/filesystem/operations.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <string>
 
 namespace {
 
@@ -15,19 +13,6 @@ class HostResetter : public testing::EmptyTestEventListener {
 };
 
 } // namespace
-
-void ResetHostForTest() {
-    hostsim::Reset();
-    hostsim::SetAddOnLocation(AddOnModulePath());
-    if (boost::filesystem::exists(ResourceFilePath()))
-        hostsim::LoadResourceFile(ResourceFilePath());
-}
-
-std::string AddOnModulePath() {
-    return std::string(PELMO_ADDON_DATA_DIR) + "/Pelmo_AC" + std::to_string(HOST_API_GENERATION);
-}
-
-std::string ResourceFilePath() { return std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml"; }
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
