@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every host API generation and a sanitizer
-# configuration, and runs all tests in both.
+# configuration and runs all tests in both, and fuzzes the catalogue import for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +11,6 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error --timeout 600
-
-# AddressSanitizer and UndefinedBehaviorSanitizer on the newest generation; the generations
-# differ only in record layouts, which the plain build above tests in all three.
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF \
-    -DPELMO_GENERATIONS=26 >/dev/null
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/sanitize -j "$jobs" --output-on-failure --no-tests=error --timeout 600
 
 # A short fuzzing run of the catalogue import (clang, libFuzzer; generation 26 and only the
 # libraries the fuzz target links), from the kept corpus with a fixed seed. New inputs go to
@@ -34,3 +26,11 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     -malloc_limit_mb=256 -rss_limit_mb=1024 -timeout=10 -dict=fuzz/catalogue.dict \
     -artifact_prefix=build/fuzz/short-run/ build/fuzz/short-run/corpus fuzz/corpus/catalogue \
     </dev/null
+
+# AddressSanitizer and UndefinedBehaviorSanitizer on the newest generation; the generations
+# differ only in record layouts, which the plain build above tests in all three.
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF \
+    -DPELMO_GENERATIONS=26 >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/sanitize -j "$jobs" --output-on-failure --no-tests=error --timeout 600
