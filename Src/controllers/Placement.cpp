@@ -66,6 +66,11 @@ private:
     std::vector<boost::filesystem::path> files;
 };
 
+std::string _NameOf(const lumvex::ac::PlanObject& object) {
+    const auto* attribute = dynamic_cast<const lumvex::ac::Attribute*>(&object);
+    return attribute ? lumvex::S(attribute->name) : object.DisplayName();
+}
+
 // Clears the placement's folder name however the step ends.
 struct FolderName {
     std::u16string& name;
@@ -209,8 +214,7 @@ void ColorManagerController::PlaceACAttributes() {
             lumvex::ac::interop::SynchronizationContext context;
             context.Model2API(objects, progress);
             for (const auto& failure : context.Failures())
-                failures.push_back(failure.object->DisplayName() + ": " +
-                                   GetErrorName(failure.code));
+                failures.push_back(_NameOf(*failure.object) + ": " + GetErrorName(failure.code));
             std::vector<Int32> indices;
             for (std::size_t i = 0; i < materialsToDelete.size(); ++i) {
                 if (paletteEntries.count(deletionTags[i]) != 0 ||

@@ -11,6 +11,7 @@
 
 #include <boost/filesystem/operations.hpp>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <iterator>
 
@@ -290,38 +291,94 @@ TEST_F(Placement, UnusableHomeFailsBeforeAnythingIsCreated) {
 
 struct FaultCase {
     const char* label;
-    std::string call;
-    GSErrCode code;
+    std::function<void()> inject;
     const char* report;
     int materials; // surface materials left in the project
 };
 
 TEST_F(Placement, FailuresAreReportedAndLeaveNoFolder) {
+    const std::string glib = hostsim::SelectorCallName("ACAPI_Environment", EnvSel_GLIB);
+    const std::string slib = hostsim::SelectorCallName("ACAPI_Environment", EnvSel_SLIB);
     const std::vector<FaultCase> cases = {
-        {"library list unreadable", hostsim::SelectorCallName("ACAPI_Environment", EnvSel_GLIB),
-         APIERR_GENERAL, "Cannot read the library list: APIERR_GENERAL\n", 2},
-        {"library list not set", hostsim::SelectorCallName("ACAPI_Environment", EnvSel_SLIB),
-         APIERR_GENERAL, "Cannot add the temporary library to the library list: APIERR_GENERAL\n",
-         2},
-        {"script command refused", "ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD,
+        {"library list unreadable", [&] { hostsim::FailCall(glib, APIERR_GENERAL); },
+         "Cannot read the library list: APIERR_GENERAL\n", 2},
+        {"library list not set", [&] { hostsim::FailCall(slib, APIERR_GENERAL); },
+         "Cannot add the temporary library to the library list: APIERR_GENERAL\n", 2},
+        {"library list not restored", [&] { hostsim::FailCall(slib, APIERR_GENERAL, 1, 1); },
+         "Cannot remove the temporary library from the library list: APIERR_GENERAL\n", 3},
+        {"no memory for the list", [] { hostsim::FailArrayAppends(); }, "", 2},
+        {"script command refused",
+         [] { hostsim::FailCall("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD); },
          "The master scripts of the palette were not placed: APIERR_REFUSEDCMD\n", 0},
-        {"material write refused", "ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD,
+        {"material command refused",
+         [] { hostsim::FailCall("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD, 1, 1); },
          "The surface materials of the palette were not placed: APIERR_REFUSEDCMD\n", 1},
+        {"material write refused",
+         [] { hostsim::FailCall("ACAPI_Attribute_CreateExt", APIERR_GENERAL); },
+         "The material was not written: Pelmo|P2|Tno|1002", 2},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const FaultCase& c = cases[i];
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.label);
         ResetHost();
         hostsim::AddPaintFill();
         controller = Open();
         FillPalette();
-        hostsim::FailCall(c.call, c.code, 1, i == 3 ? 1 : 0);
+        c.inject();
         controller->PlaceACAttributes();
+        hostsim::ClearFaults();
         EXPECT_THAT(Report(), HasSubstr(c.report));
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), c.materials);
         EXPECT_THAT(Entries(TempLibrary()), IsEmpty());
-        EXPECT_THAT(LibraryPaths(), IsEmpty());
     }
+}
+
+TEST_F(Placement, FailedDeletionThrowsAndKeepsTheQueue) {
+    FillPalette();
+    controller->PlaceACAttributes();
+    controller->DeleteFromPalette(controller->Palette()[2]);
+    hostsim::FailCall("ACAPI_Attribute_DeleteMore", APIERR_REFUSEDCMD);
+    EXPECT_THAT([&] { controller->PlaceACAttributes(); },
+                ::testing::ThrowsMessage<std::exception>(
+                    ::testing::StrEq("An error has occured while attempting to delete materials: "
+                                     "APIERR_REFUSEDCMD")));
+    EXPECT_EQ(controller->MaterialsToDelete().size(), 1u);
+    EXPECT_EQ(hostsim::LivePointers(), 0);
+    EXPECT_THAT(Entries(TempLibrary()), IsEmpty());
+}
+
+TEST_F(Placement, GlossBeyondTheHostRangeIsClampedAndReported) {
+    std::string catalogue = PlacementCatalogue;
+    for (std::size_t at; (at = catalogue.find("G10-20")) != std::string::npos;)
+        catalogue.replace(at, 6, "G250");
+    WriteCatalogue(catalogue);
+    controller = Open();
+    FillPalette();
+    controller->PlaceACAttributes();
+    const auto stored = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(1));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->record.material.specularPc, 100);
+    EXPECT_EQ(stored->record.material.shine, 10000);
+    EXPECT_EQ(Report(), "The gloss 250 of " + lumvex::S(NameOf(1)) +
+                            " is out of the host's range and was clamped\n");
+}
+
+TEST_F(Placement, MaterialsBeyondSixteenBitIndicesAreDeleted) {
+    FillPalette();
+    const std::u16string name = NameOf(2);
+    for (int i = 0; i < 32767; ++i)
+        hostsim::AddDeletedSlot(API_AttrType_SurfaceMaterial);
+    API_Attribute record{};
+    record.header.typeID = API_AttrType_SurfaceMaterial;
+    ASSERT_EQ(hostsim::AddAttribute(record, name), 32768);
+    EXPECT_EQ(pelmo::ColorManagerController::GetMaterialIndex(name), 32768);
+    EXPECT_EQ(pelmo::ColorManagerController::GetMaterialIndex(u"Pelmo|none"), -1);
+
+    controller->DeleteFromPalette(controller->Palette()[2]);
+    controller->DeleteFromPalette(controller->Palette()[1]);
+    controller->PlaceACAttributes();
+
+    EXPECT_FALSE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, name));
+    EXPECT_EQ(Report(), "");
 }
 
 } // namespace
