@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <boost/filesystem/operations.hpp>
+#include <optional>
 #include <unordered_set>
 
 namespace pelmo {
@@ -89,16 +90,36 @@ Int32 ColorManagerController::GetMaterialIndex(const std::u16string& name) {
     return head.index;
 }
 
-GSErrCode ColorManagerController::LoadTempLibrary() {
-    GS::Array<API_LibraryInfo> libraries;
+namespace {
+
+// Reads the library list and checks the placement's folder (steps both list changes share):
+// empty when they may go on, else the code to answer.
+std::optional<GSErrCode> _PrepareListChange(const std::u16string& folderPath,
+                                            GS::Array<API_LibraryInfo>& libraries,
+                                            IO::Location& location) {
     if (const GSErrCode error = ACAPI_Environment(EnvSel_GLIB, &libraries)) {
         Report("Cannot read the library list: " + lumvex::ac::interop::GetErrorName(error) + "\n");
         return NoError;
     }
-    const IO::Location location{GS::UniString(placementFolder)};
+    location = IO::Location(GS::UniString(folderPath));
     const IO::Folder folder(location, IO::Folder::Create);
     if (folder.GetStatus() != NoError || !folder.IsWriteable())
         return APIERR_GENERAL;
+    return std::nullopt;
+}
+
+void _SetLibraries(GS::Array<API_LibraryInfo>& libraries, const char* failure) {
+    if (const GSErrCode error = ACAPI_Environment(EnvSel_SLIB, &libraries))
+        Report(failure + lumvex::ac::interop::GetErrorName(error) + "\n");
+}
+
+} // namespace
+
+GSErrCode ColorManagerController::LoadTempLibrary() {
+    GS::Array<API_LibraryInfo> libraries;
+    IO::Location location;
+    if (const auto answer = _PrepareListChange(placementFolder, libraries, location))
+        return *answer;
     if (std::any_of(libraries.begin(), libraries.end(),
                     [&](const API_LibraryInfo& info) { return info.location == location; }))
         return NoError;
@@ -109,30 +130,21 @@ GSErrCode ColorManagerController::LoadTempLibrary() {
     } catch (const GS::OutOfMemoryException&) {
         return APIERR_MEMFULL;
     }
-    if (const GSErrCode error = ACAPI_Environment(EnvSel_SLIB, &libraries))
-        Report("Cannot add the temporary library to the library list: " +
-               lumvex::ac::interop::GetErrorName(error) + "\n");
+    _SetLibraries(libraries, "Cannot add the temporary library to the library list: ");
     return NoError;
 }
 
 GSErrCode ColorManagerController::UnloadTempLibrary() {
     GS::Array<API_LibraryInfo> libraries;
-    if (const GSErrCode error = ACAPI_Environment(EnvSel_GLIB, &libraries)) {
-        Report("Cannot read the library list: " + lumvex::ac::interop::GetErrorName(error) + "\n");
-        return NoError;
-    }
-    const IO::Location location{GS::UniString(placementFolder)};
-    const IO::Folder folder(location, IO::Folder::Create);
-    if (folder.GetStatus() != NoError || !folder.IsWriteable())
-        return APIERR_GENERAL;
+    IO::Location location;
+    if (const auto answer = _PrepareListChange(placementFolder, libraries, location))
+        return *answer;
     for (UIndex i = 0; i < libraries.GetSize(); ++i)
         if (libraries[i].location == location) {
             libraries.Delete(i);
             break;
         }
-    if (const GSErrCode error = ACAPI_Environment(EnvSel_SLIB, &libraries))
-        Report("Cannot remove the temporary library from the library list: " +
-               lumvex::ac::interop::GetErrorName(error) + "\n");
+    _SetLibraries(libraries, "Cannot remove the temporary library from the library list: ");
     return NoError;
 }
 

@@ -22,19 +22,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string ReadBytes(const boost::filesystem::path& file) {
-    std::ifstream in(file.string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Entries(const boost::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : boost::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> Undos() {
     std::vector<std::string> names;
     for (const auto& entry : hostsim::UndoLog())
@@ -212,7 +199,7 @@ TEST_F(Placement, PlacesTexturedAndUntexturedVariations) {
     EXPECT_EQ(changes[1], userLibraries);
     EXPECT_EQ(LibraryPaths(), userLibraries);
     // Only the placement's own folder is gone.
-    EXPECT_THAT(Entries(TempLibrary()), ElementsAre("notes.txt", "placement-old"));
+    EXPECT_THAT(FilesIn(TempLibrary()), ElementsAre("notes.txt", "placement-old"));
     EXPECT_EQ(ReadBytes(userFile), "mine");
     EXPECT_EQ(ReadBytes(TempLibrary() / "placement-old" / "material0.gdl"), "stale");
 }
@@ -251,7 +238,7 @@ TEST_F(Placement, UntexturedPaletteLeavesTheLibraryListAlone) {
     controller->PlaceACAttributes();
     EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
     EXPECT_EQ(controller->GdlCounter(), 0u);
-    EXPECT_THAT(Entries(TempLibrary()), IsEmpty());
+    EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
 }
 
 TEST_F(Placement, AVariationAddedBackIsNotDeleted) {
@@ -328,7 +315,7 @@ TEST_F(Placement, FailuresAreReportedAndLeaveNoFolder) {
         hostsim::ClearFaults();
         EXPECT_THAT(Report(), HasSubstr(c.report));
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), c.materials);
-        EXPECT_THAT(Entries(TempLibrary()), IsEmpty());
+        EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
     }
 }
 
@@ -343,7 +330,7 @@ TEST_F(Placement, FailedDeletionThrowsAndKeepsTheQueue) {
                                      "APIERR_REFUSEDCMD")));
     EXPECT_EQ(controller->MaterialsToDelete().size(), 1u);
     EXPECT_EQ(hostsim::LivePointers(), 0);
-    EXPECT_THAT(Entries(TempLibrary()), IsEmpty());
+    EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
 }
 
 TEST_F(Placement, GlossBeyondTheHostRangeIsClampedAndReported) {
