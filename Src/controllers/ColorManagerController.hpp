@@ -116,8 +116,9 @@ private:
     void _QueueDeletion(std::u16string materialName, const ProductVariation* variation);
     void _NotifyPalette();
 
-    // Surface materials that placement writes; never cleared.
+    // Surface materials that the running placement writes; rebuilt by each placement.
     lumvex::ac::PlanObjectSet objects;
+    // Emptied by a placement whose deletion step succeeded.
     std::vector<std::u16string> materialsToDelete;
     // The variation that queued each name of materialsToDelete (same positions).
     std::vector<const ProductVariation*> deletionTags;
