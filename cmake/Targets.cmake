@@ -88,7 +88,7 @@ function(pelmo_add_generation gen)
 
     # Paint application: state, colour-manager controller, master GDL scripts.
     pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
-    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx})
+    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx} pelmo_dgx${sfx})
 
     # Paint mode and surface picking.
     pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")

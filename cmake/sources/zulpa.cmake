@@ -17,6 +17,7 @@ set(TESTS_ZULPA_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/hostsim/DialogsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/hostsim/Model3DTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/hostsim/PointInputTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/hostsim/MasterScriptsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/ACUtilsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/LibraryTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/PassThroughTest.cpp
