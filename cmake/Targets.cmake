@@ -77,5 +77,5 @@ function(pelmo_add_generation gen)
 
     # Paint application: state, colour-manager controller, master GDL scripts.
     pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
-    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx})
+    pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx} pelmo_dgx${sfx})
 endfunction()

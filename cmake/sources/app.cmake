@@ -12,3 +12,8 @@ set(TESTS_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/PaletteEditTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/MasterGDLTest.cpp
 )
+list(APPEND APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/Utils.cpp
+    ${CMAKE_SOURCE_DIR}/Src/ListBindings.cpp
+    ${CMAKE_SOURCE_DIR}/Src/view/ColorManagerDialog.cpp
+)
