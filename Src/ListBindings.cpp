@@ -13,7 +13,8 @@ constexpr const char* kSmallPrototype = "color_icon_prototype_small.png";
 // A swatch of one colour; swatches of equal colour and size share one cached icon.
 IconPtr Swatch(ApplicationContentCache& cache, const std::string& prototype, double r, double g,
                double b, double width, double height) {
-    return cache.Find<RGBRectangleIcon>(prototype, AnyKey(RGBRectangleData{r, g, b, width, height}));
+    return cache.Find<RGBRectangleIcon>(prototype,
+                                        AnyKey(RGBRectangleData{r, g, b, width, height}));
 }
 
 // The swatch of a palette row: 50 x 50 in tiles, 33 x 33 in rows.
@@ -25,12 +26,13 @@ IconPtr PaletteSwatch(ApplicationContentCache& cache, bool tiles, double r, doub
 } // namespace
 
 std::u16string EntityBinding<pelmo::Paint_Type>::GetText(pelmo::Paint_Type type,
-                                                          ApplicationContentCache&) const {
+                                                         ApplicationContentCache&) const {
     return pelmo::utils::GetPaintTypeAsUString(type);
 }
 
-std::u16string EntityBinding<pelmo::dialogs::PaintMethod>::GetText(
-    pelmo::dialogs::PaintMethod method, ApplicationContentCache&) const {
+std::u16string
+EntityBinding<pelmo::dialogs::PaintMethod>::GetText(pelmo::dialogs::PaintMethod method,
+                                                    ApplicationContentCache&) const {
     return pelmo::utils::GetPaintMethodAsUString(method);
 }
 
@@ -43,8 +45,9 @@ IconPtr EntityBinding<pelmo::dialogs::PaintMethod>::GetIcon(pelmo::dialogs::Pain
     return cache.Find<ContentIcon>("brush.png", size);
 }
 
-std::u16string EntityBinding<std::shared_ptr<pelmo::Color>>::GetText(
-    const std::shared_ptr<pelmo::Color>& color, ApplicationContentCache&) const {
+std::u16string
+EntityBinding<std::shared_ptr<pelmo::Color>>::GetText(const std::shared_ptr<pelmo::Color>& color,
+                                                      ApplicationContentCache&) const {
     return color ? color->DisplayName() : std::u16string();
 }
 
@@ -101,7 +104,8 @@ CompositeEntityBinding<std::shared_ptr<pelmo::Gloss>, 2>::GetComponentTexts(
     return texts;
 }
 
-const std::vector<IconPtr>& CompositeEntityBinding<std::shared_ptr<pelmo::Gloss>, 2>::GetComponentIcons(
+const std::vector<IconPtr>&
+CompositeEntityBinding<std::shared_ptr<pelmo::Gloss>, 2>::GetComponentIcons(
     const std::shared_ptr<pelmo::Gloss>&, IconSize, ApplicationContentCache&) {
     static const std::vector<IconPtr> icons(2);
     return icons;

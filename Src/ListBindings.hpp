@@ -97,7 +97,8 @@ public:
 // Both answers are function-static vectors, refilled by the next call.
 template <> class CompositeEntityBinding<std::shared_ptr<pelmo::Gloss>, 2> {
 public:
-    const std::vector<std::u16string>& GetComponentTexts(const std::shared_ptr<pelmo::Gloss>& gloss);
+    const std::vector<std::u16string>&
+    GetComponentTexts(const std::shared_ptr<pelmo::Gloss>& gloss);
     const std::vector<IconPtr>& GetComponentIcons(const std::shared_ptr<pelmo::Gloss>& gloss,
                                                   IconSize size, ApplicationContentCache& cache);
 };

@@ -74,7 +74,8 @@ ColorManagerDialog::ColorManagerDialog(ColorManagerController& controller)
 void ColorManagerDialog::InitializeComponents() {
     if (!loadedLib) {
         if (utils::TryLoadLibraryIfNotPresent("PelmoLibrary") != NoError) {
-            lumvex::ac::interop::WriteReportText(std::u16string(u"Failed to load texture library!"), true);
+            lumvex::ac::interop::WriteReportText(std::u16string(u"Failed to load texture library!"),
+                                                 true);
             return;
         }
         loadedLib = true;
@@ -218,7 +219,8 @@ void ColorManagerDialog::ColorChanged(const std::vector<std::shared_ptr<Gloss>>&
         _SelectionFailed("Unable to select color: ", color->DisplayName());
 }
 
-void ColorManagerDialog::ShininessChanged(const std::vector<std::shared_ptr<Product>>& newProducts) {
+void ColorManagerDialog::ShininessChanged(
+    const std::vector<std::shared_ptr<Product>>& newProducts) {
     products.Clear();
     if (newProducts.empty())
         return;
@@ -250,15 +252,16 @@ void ColorManagerDialog::UpdateColorsListView() {
         glosses.Clear();
         return;
     }
-    colors.Fill(chart->GetColorPage(static_cast<unsigned>(colorPage),
-                                    static_cast<unsigned>(colorColumns)),
-                true);
+    colors.Fill(
+        chart->GetColorPage(static_cast<unsigned>(colorPage), static_cast<unsigned>(colorColumns)),
+        true);
     const std::u16string filter = lumvex::ToUpper(nameFilter.GetText());
     for (std::size_t i = 0; i < colors.entities.size(); ++i) {
         const std::shared_ptr<Color>& color = colors.entities[i];
         const std::u16string name = color ? color->DisplayName() : std::u16string();
-        const bool enabled = !name.empty() && (filter.empty() || lumvex::ToUpper(name).find(
-                                                                     filter) != std::u16string::npos);
+        const bool enabled =
+            !name.empty() &&
+            (filter.empty() || lumvex::ToUpper(name).find(filter) != std::u16string::npos);
         colors.hostObject->SetItemStatus(static_cast<short>(i + 1), enabled);
     }
 }
@@ -289,6 +292,8 @@ void ColorManagerDialog::PageRight() {
 
 void ColorManagerDialog::ScrollHandle(int value) {
     colorPage = std::max(value, 1);
+    if (colorPage != value)
+        pageBar.hostObject->SetValue(colorPage);
     UpdateColorsListView();
 }
 
@@ -314,8 +319,8 @@ void ColorManagerDialog::FilterColorsByName(const std::u16string& text) {
         bool found = false;
         for (const auto& row : chart->grid) {
             for (std::size_t column = 0; column < row.size() && !found; ++column) {
-                if (row[column] &&
-                    lumvex::ToUpper(row[column]->DisplayName()).find(filter) != std::u16string::npos) {
+                if (row[column] && lumvex::ToUpper(row[column]->DisplayName()).find(filter) !=
+                                       std::u16string::npos) {
                     colorPage = static_cast<std::int32_t>(column + 1);
                     found = true;
                 }

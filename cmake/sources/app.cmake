@@ -17,3 +17,7 @@ list(APPEND APP_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/ListBindings.cpp
     ${CMAKE_SOURCE_DIR}/Src/view/ColorManagerDialog.cpp
 )
+list(APPEND TESTS_APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/app/UtilsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerDialogTest.cpp
+)
