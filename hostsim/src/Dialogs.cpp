@@ -1327,7 +1327,9 @@ void DGSetItemVisible(short dialogId, short itemId, bool visible) {
         item->state.visible = visible;
 }
 
-void DGBeginMoveGrowItems(short dialogId) { SetMovingItems(dialogId, true, "DGBeginMoveGrowItems"); }
+void DGBeginMoveGrowItems(short dialogId) {
+    SetMovingItems(dialogId, true, "DGBeginMoveGrowItems");
+}
 
 void DGEndMoveGrowItems(short dialogId) { SetMovingItems(dialogId, false, "DGEndMoveGrowItems"); }
 
