@@ -11,6 +11,8 @@
 #include "model/ProductDB.hpp"
 #include "model/ProductDBElements.hpp"
 
+#include "APIBase.hpp"
+
 #include <boost/filesystem/path.hpp>
 #include <cstdint>
 #include <memory>
@@ -56,6 +58,20 @@ public:
     // Removes the variation and queues its materials for deletion (also when it was not in
     // the palette); a null variation is ignored.
     void DeleteFromPalette(const std::shared_ptr<ProductVariation>& variation);
+
+    // Writes the palette into the project as two undoable commands: the master GDL scripts of
+    // the textured variations, run by the host from a temporary library folder, then the
+    // surface materials of the others (under the process window) and the deletion of the
+    // queued materials. Failures are reported; a placement that fails leaves the project and
+    // the disk as they were.
+    void PlaceACAttributes();
+    // Lists this placement's temporary folder at the end of the host's library list, and
+    // removes it again keeping the other libraries in order. APIERR_GENERAL when the folder
+    // is missing or not writeable; a failed library-list call is reported and answered.
+    GSErrCode LoadTempLibrary();
+    GSErrCode UnloadTempLibrary();
+    // The host index of the surface material of that name; -1 when there is none.
+    static Int32 GetMaterialIndex(const std::u16string& name);
 
     // Writes the master GDL file "material<gdlCounter>.gdl" of a textured variation into the
     // folder. False when the variation has no texture with a file name (nothing done); true
@@ -121,6 +137,8 @@ private:
     // The project's fill 65 as read at construction; the materials placement makes refer
     // to it.
     std::shared_ptr<lumvex::ac::SolidFillAttribute> solidFill;
+    // The temporary library folder of the running placement; empty between placements.
+    std::u16string placementFolder;
     // Built when the first project material needs it.
     std::optional<VariationNameIndex> variationIndex;
 };

@@ -4,6 +4,7 @@ set(APP_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/controllers/VariationNameIndex.cpp
     ${CMAKE_SOURCE_DIR}/Src/controllers/ColorManagerController.cpp
     ${CMAKE_SOURCE_DIR}/Src/controllers/MasterGDL.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/Placement.cpp
 )
 set(TESTS_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp
@@ -11,6 +12,7 @@ set(TESTS_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/PaletteRebuildTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/PaletteEditTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/MasterGDLTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/PlacementTest.cpp
 )
 list(APPEND APP_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/Utils.cpp

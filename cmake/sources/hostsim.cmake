@@ -10,6 +10,7 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/ParamCopy.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Selectors.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Dialogs.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/MasterScripts.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Images.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/ProcessWindow.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/PaintProject.cpp

@@ -15,6 +15,7 @@ set(TESTS_ZULPA_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/hostsim/ElementsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/hostsim/SelectorsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/hostsim/DialogsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/hostsim/MasterScriptsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/ACUtilsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/LibraryTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/zulpa/PassThroughTest.cpp

@@ -477,3 +477,20 @@ GSErrCode ACAPI_DisposeAttrDefsHdlsExt(API_AttributeDefExt* defs) {
     State().releasedByDefsDispose += before - LiveHandles();
     return NoError;
 }
+
+namespace hostsim {
+
+Int32 DefineAttribute(const API_Attribute& record, const std::u16string& name) {
+    const Int32 typeID = record.header.typeID;
+    const Int32 index = FindByName(typeID, name);
+    if (index == 0)
+        return AddAttribute(record, name);
+    StoredAttribute* stored = nullptr;
+    FindByIndex(typeID, index, stored);
+    const API_Attr_Head head = stored->record.header;
+    stored->record = Stripped(record);
+    stored->record.header = head;
+    return index;
+}
+
+} // namespace hostsim

@@ -10,6 +10,7 @@
 #include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/LibParts.hpp"
+#include "hostsim/MasterScripts.hpp"
 #include "hostsim/ProcessWindow.hpp"
 #include "hostsim/Project.hpp"
 
@@ -79,9 +80,11 @@ void ReplaceLibraries(const GS::Array<API_LibraryInfo>& libraries) {
     State().libraryChanges.push_back(paths);
     auto listeners = State().folderListeners;
     for (const API_LibraryInfo& info : libraries)
-        if (!Listed(before, info.location))
+        if (!Listed(before, info.location)) {
+            detail::RunMasterScripts(info.location);
             for (const auto& listener : listeners)
                 listener(info.location);
+        }
 }
 
 Int32 NeigElemType(API_NeigID neig) {

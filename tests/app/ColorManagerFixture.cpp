@@ -5,6 +5,11 @@
 #include "hostsim/PaintProject.hpp"
 #include "support/HostSetup.hpp"
 
+#include <algorithm>
+#include <boost/filesystem/operations.hpp>
+#include <fstream>
+#include <iterator>
+
 namespace apptest {
 
 const char* const CascadeCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -107,6 +112,19 @@ std::string ChoiceText(const pelmo::ColorManagerController& c) {
     return IdOrDash(c.CurrentChart()) + " " + IdOrDash(c.CurrentTexture()) + " " +
            IdOrDash(c.CurrentColor()) + " " + IdOrDash(c.CurrentShininess()) + " " +
            IdOrDash(c.CurrentProduct());
+}
+
+std::string ReadBytes(const boost::filesystem::path& file) {
+    std::ifstream in(file.string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FilesIn(const boost::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : boost::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ColorManagerTest::SetUp() {

@@ -44,6 +44,11 @@ public:
     std::vector<std::string> lines;
 };
 
+// The bytes of a file (empty when it cannot be read).
+std::string ReadBytes(const boost::filesystem::path& file);
+// The names in a folder, sorted.
+std::vector<std::string> FilesIn(const boost::filesystem::path& folder);
+
 // The controller's current choice: "chart texture colour gloss product", "-" for none.
 std::string ChoiceText(const pelmo::ColorManagerController& controller);
 

@@ -51,19 +51,6 @@ std::shared_ptr<pelmo::ProductVariation> MakeVariation(const VariationSpec& spec
     return variation;
 }
 
-std::string ReadBytes(const boost::filesystem::path& file) {
-    std::ifstream in(file.string(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> FilesIn(const boost::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : boost::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::u16string IOAlert(const std::u16string& materialName) {
     return u"There was an I/O error while creating the material [" + materialName +
            u"].\nFor further details see 'File -> Info -> Session Report'!";

@@ -42,6 +42,9 @@ struct StoredAttribute {
 // Throws std::invalid_argument for a name in use or a zero type.
 Int32 AddAttribute(const API_Attribute& record, const std::u16string& name,
                    const AttributeParts& parts = {}, const std::string& name8 = {});
+// Creates the attribute, or replaces the record of the one of that type and name (keeping its
+// index, guid and names), as the host's own library scripts do. Returns the index.
+Int32 DefineAttribute(const API_Attribute& record, const std::u16string& name);
 // A convenience for the common ones.
 Int32 AddSolidFill(const std::u16string& name, const std::string& name8 = {});
 Int32 AddFill(API_FillSubtype subType, const std::u16string& name, const std::string& name8 = {});

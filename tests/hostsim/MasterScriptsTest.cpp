@@ -1,0 +1,94 @@
+// MasterScriptsTest.cpp: the master scripts the stand-in runs from a newly listed library
+// folder: file-name order, bytes recorded, materials created or updated, and script text it
+// does not understand recorded as an error.
+#include "hostsim/MasterScripts.hpp"
+
+#include "HostAPI.hpp"
+#include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
+#include "hostsim/Selectors.hpp"
+#include "support/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Header = "baseR = 51\nbaseG = 102\nbaseB = 255\nlumin = 45.5\ngloss = 40\n"
+                           "material_name = \"Paint A\"\ntexture_name = \"1001_02\"\n";
+const std::string Define = "DEFINE MATERIAL material_name 0, baseR, baseG, baseB, lumin, gloss\n";
+
+void List(const TempFolder& folder) {
+    GS::Array<API_LibraryInfo> list;
+    API_LibraryInfo info;
+    info.location = IO::Location(folder.Path().string().c_str());
+    list.Push(info);
+    GS::Array<API_LibraryInfo> empty;
+    hostsim::SetLibraryList(empty);
+    ACAPI_Environment(EnvSel_SLIB, &list);
+}
+
+TEST(StandInMasterScripts, DefinesTheHeadersMaterialInFileNameOrder) {
+    TempFolder folder;
+    folder.WriteFile("material1.gdl", "! second\n" + Header + "gloss = 250\n" + Define);
+    folder.WriteFile("material0.gdl", Header + "\n! comment\n" + Define);
+    folder.WriteFile("notes.txt", "not a script");
+
+    List(folder);
+
+    const auto& runs = hostsim::MasterScriptRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].path, (folder.Path() / "material0.gdl").string());
+    EXPECT_EQ(runs[0].bytes, Header + "\n! comment\n" + Define);
+    EXPECT_EQ(runs[0].error, "");
+    EXPECT_EQ(runs[0].luminance, 45.5);
+    EXPECT_EQ(runs[0].textureName, "1001_02");
+    EXPECT_EQ(runs[1].error, "");
+    // The second run updated the same material, its gloss clamped to the host's range.
+    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
+    const auto stored = hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Paint A");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->record.header.index, 1);
+    EXPECT_DOUBLE_EQ(stored->record.material.surfaceRGB.red, 0.2);
+    EXPECT_DOUBLE_EQ(stored->record.material.surfaceRGB.blue, 1.0);
+    EXPECT_EQ(stored->record.material.specularPc, 100);
+    EXPECT_EQ(stored->record.material.shine, 10000);
+    EXPECT_EQ(stored->record.material.fillColorPen, -1);
+
+    // Listing it again while listed runs nothing.
+    GS::Array<API_LibraryInfo> same = hostsim::LibraryList();
+    ACAPI_Environment(EnvSel_SLIB, &same);
+    EXPECT_EQ(hostsim::MasterScriptRuns().size(), 2u);
+}
+
+TEST(StandInMasterScripts, TextNotUnderstoodIsARecordedError) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"FOR i = 1 TO 3\n", "line 1: not understood: FOR i = 1 TO 3"},
+        {"a = \"open\n", "line 1: not understood: a = \"open"},
+        {"gloss = 4\n", "no material defined"},
+        {"DEFINE MATERIAL nothing 0, 1, 2, 3, 4, 5\n", "line 1: no material name: "
+                                                       "DEFINE MATERIAL nothing 0, 1, 2, 3, 4, 5"},
+        {"n = \"x\"\nDEFINE MATERIAL n 0, 1, 2, 3\n",
+         "line 2: not understood: DEFINE MATERIAL n 0, 1, 2, 3"},
+        {"n = \"x\"\nDEFINE MATERIAL n 0, 1, n, 3, 4, 5\n", "line 2: not a number: n"},
+        {"", "no material defined"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        hostsim::Reset();
+        TempFolder folder;
+        folder.WriteFile("material0.gdl", c.script);
+        List(folder);
+        ASSERT_EQ(hostsim::MasterScriptRuns().size(), 1u);
+        EXPECT_EQ(hostsim::MasterScriptRuns()[0].error, c.error);
+        EXPECT_EQ(hostsim::MasterScriptRuns()[0].material, u"");
+        EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
+    }
+}
+
+} // namespace
