@@ -157,6 +157,7 @@ void ColorManagerDialog::_BindHandlers() {
     tileViewToggle.onClick = [this] { ToggleVariationViewMode(false); };
     addButton.onClick = [this] { StoreCurrentVariation(); };
     cancelButton.onClick = [this] { CloseWindow(false); };
+    placeButton.onClick = [this] { controller.PlaceACAttributes(); };
     deleteButton.onClick = [this] { DeleteSelectedVariation(); };
     acceptButton.onClick = [this] { CloseWindow(true); };
 }

@@ -6,9 +6,11 @@
 #include "app/ColorManagerFixture.hpp"
 #include "hostsim/Dialogs.hpp"
 #include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
 #include "hostsim/Selectors.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/core/Platform.hpp"
+#include "support/TempFolder.hpp"
 
 #include <boost/filesystem.hpp>
 
@@ -378,6 +380,27 @@ TEST_F(ColorManagerDialogTest, AFailedSelectionIsReportedReadablyAndCancelsTheDi
               lines);
     EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     EXPECT_TRUE(controller->Palette().empty()); // the accept after it never ran
+}
+
+TEST_F(ColorManagerDialogTest, PlacingWritesThePaletteAndKeepsTheDialogOpen) {
+    ScratchHome home;
+    ColorManagerDialog& d = OpenDialog();
+    hostsim::QueueDialogScript(
+        kDialog, {[] { hostsim::Click(kDialog, 17); }, [] { hostsim::Click(kDialog, 1); },
+                  [] { hostsim::SelectRow(kDialog, 16, 2); }, [] { hostsim::Click(kDialog, 17); },
+                  [] { hostsim::Click(kDialog, 1); }, [] { hostsim::Click(kDialog, 25); }});
+    EXPECT_TRUE(d.Invoke());
+
+    ASSERT_EQ(2u, controller->Palette().size());
+    for (const auto& variation : controller->Palette()) {
+        const std::u16string name = variation->ComposeMaterialName(u"|");
+        EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, name).has_value())
+            << lumvex::S(name);
+    }
+    EXPECT_FALSE(hostsim::UndoLog().empty());
+    EXPECT_TRUE(hostsim::EscapedExceptions().empty());
+    for (const hostsim::ReportEntry& e : hostsim::ReportLog())
+        EXPECT_FALSE(e.withAlert) << e.Utf8();
 }
 
 TEST_F(ColorManagerDialogTest, TheLogoOpensTheWebPageThroughTheOpener) {
