@@ -14,3 +14,12 @@ set(TESTS_APP_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/MasterGDLTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/PlacementTest.cpp
 )
+list(APPEND APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/Utils.cpp
+    ${CMAKE_SOURCE_DIR}/Src/ListBindings.cpp
+    ${CMAKE_SOURCE_DIR}/Src/view/ColorManagerDialog.cpp
+)
+list(APPEND TESTS_APP_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/app/UtilsTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerDialogTest.cpp
+)

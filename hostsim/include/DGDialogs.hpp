@@ -465,3 +465,17 @@ void DGEnableToolTips();
 DG::Icon DGListGetTabItemIcon(short panelId, short itemId, short row, short tab);
 void DGListSetTabItemIcon(short panelId, short itemId, short row, short tab, const DG::Icon& icon);
 void DGSetDialogZPosition(short dialogId, short position);
+// The item's rectangle in the dialog (right and bottom exclusive); false, the outputs untouched,
+// for an item or dialog that is not there.
+bool DGGetItemRect(short dialogId, short itemId, short* left, short* top, short* right,
+                   short* bottom);
+void DGSetItemVisible(short dialogId, short itemId, bool visible);
+// Moves and grows of items are made between DGBeginMoveGrowItems and DGEndMoveGrowItems of their
+// dialog; displacements and growths are added to the item's rectangle.
+void DGBeginMoveGrowItems(short dialogId);
+void DGMoveItem(short dialogId, short itemId, short hDisp, short vDisp);
+void DGMoveGrowItem(short dialogId, short itemId, short hDisp, short vDisp, short hGrow,
+                    short vGrow);
+void DGEndMoveGrowItems(short dialogId);
+// Dialog 0 is the dialog in front; item -1 leaves no item focused.
+void DGSetFocus(short dialogId, short itemId);

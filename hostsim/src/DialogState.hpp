@@ -28,6 +28,7 @@ struct PanelRecord {
     std::vector<DG::PanelObserver*> observers;
     bool running = false;   // Invoke runs
     short pendingClose = 0; // a posted close response not yet delivered
+    bool movingItems = false; // between DGBeginMoveGrowItems and DGEndMoveGrowItems
 };
 
 struct DialogStore {

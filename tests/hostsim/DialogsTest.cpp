@@ -72,6 +72,33 @@ TEST_F(DialogsTest, ItemsStartAsTheResourceSays) {
     EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
+TEST_F(DialogsTest, ItemsMoveAndGrowOnlyBetweenBeginAndEnd) {
+    DG::ModalDialog dialog(module, kDialog, module);
+    short left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(DGGetItemRect(kDialog, 2, &left, &top, &right, &bottom));
+    const hostsim::DialogItemState& item = hostsim::DialogItem(kDialog, 2);
+    EXPECT_EQ(item.left, left);
+    EXPECT_EQ(item.left + item.width, right);
+
+    DGMoveItem(kDialog, 2, 5, 0);
+    EXPECT_EQ(left, item.left);
+    ASSERT_EQ(1u, hostsim::Misuses().size());
+
+    DGBeginMoveGrowItems(kDialog);
+    DGMoveItem(kDialog, 2, -5, 3);
+    DGMoveGrowItem(kDialog, 2, 0, 0, 7, 0);
+    DGEndMoveGrowItems(kDialog);
+    EXPECT_EQ(left - 5, item.left);
+    EXPECT_EQ(top + 3, item.top);
+    EXPECT_EQ(right - left + 7, item.width);
+
+    DGSetItemVisible(kDialog, 1, false);
+    EXPECT_FALSE(hostsim::DialogItem(kDialog, 1).visible);
+    EXPECT_FALSE(DGGetItemRect(kDialog, 99, &left, &top, &right, &bottom));
+    DGEndMoveGrowItems(kDialog);
+    EXPECT_EQ(3u, hostsim::Misuses().size());
+}
+
 TEST_F(DialogsTest, SettersChangeStateWithoutNotifying) {
     DG::ModalDialog dialog(module, kDialog, module);
     DG::PopUp popUp(dialog, 2);
