@@ -58,8 +58,8 @@ TEST_F(TextureLibrary, ListsTheFolderBesideTheAddOnOnceOrAnswersTheFailure) {
         GSErrCode expected;
         bool listed; // the folder is in the list afterwards
     };
-    const std::string slib = hostsim::SelectorCallName("ACAPI_Environment", 'SLIB');
-    const std::string glib = hostsim::SelectorCallName("ACAPI_Environment", 'GLIB');
+    const std::string slib = hostsim::SelectorCallName("ACAPI_Environment", APISelector("SLIB"));
+    const std::string glib = hostsim::SelectorCallName("ACAPI_Environment", APISelector("GLIB"));
     const Case cases[] = {
         {"absent", true, false, [] {}, NoError, true},
         {"listed", true, true, [] {}, NoError, true},
