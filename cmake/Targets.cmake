@@ -90,7 +90,7 @@ function(pelmo_add_generation gen)
     pelmo_library(pelmo_app${sfx} "${APP_SOURCES}")
     pelmo_link(pelmo_app${sfx} pelmo_catalogue${sfx} pelmo_sync${sfx} pelmo_dgx${sfx})
 
-    # Paint mode and surface picking.
+    # The palette controller, paint mode and surface picking.
     pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")
-    pelmo_link(pelmo_paint${sfx} pelmo_sync${sfx} lumvex_geom)
+    pelmo_link(pelmo_paint${sfx} pelmo_app${sfx} pelmo_sync${sfx} lumvex_geom)
 endfunction()

@@ -1,6 +1,7 @@
-# Sources of the paint area (paint mode and surface picking) and its tests.
+# Sources of the paint area (the palette, paint mode and surface picking) and its tests.
 set(PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/SurfacePicking.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/PaletteController.cpp
 )
 set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfacePickingTest.cpp
