@@ -2,7 +2,11 @@
 set(PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/SurfacePicking.cpp
     ${CMAKE_SOURCE_DIR}/Src/controllers/PaletteController.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintMode.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/SelectionEventGuard.cpp
+    ${CMAKE_SOURCE_DIR}/Src/SurfaceHandlers.cpp
 )
 set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfacePickingTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaintModeTest.cpp
 )
