@@ -115,6 +115,14 @@ GSErrCode RePaint(API_Element& element, const API_Element& mask, const API_Eleme
     return refused;
 }
 
+API_GetPointType PointInputRequest(const std::string& prompt) {
+    API_GetPointType request;
+    std::memset(&request, 0, sizeof request);
+    CHTruncate(prompt.c_str(), request.prompt, sizeof request.prompt, CC_Default);
+    request.enableQuickSelection = true;
+    return request;
+}
+
 void WriteDiagnostic(short index) {
     std::cerr << lumvex::ac::interop::GetLocalizedUTF8String(kDiagnostics, index) << std::endl;
 }
@@ -471,10 +479,7 @@ GSErrCode GetMaterialAttributeDBIndex(short material3D, short fallback3D, double
 
 void PaletteController::TogglePaintMode() const {
     static const std::string promptMessage = lumvex::ac::interop::GetLocalizedUTF8String(26030, 3);
-    API_GetPointType point;
-    std::memset(&point, 0, sizeof point);
-    CHTruncate(promptMessage.c_str(), point.prompt, sizeof point.prompt, CC_Default);
-    point.enableQuickSelection = true;
+    API_GetPointType point = paint::PointInputRequest(promptMessage);
     double clickedIndex = -1.0;
     if (!currentMaterial)
         return;

@@ -6,6 +6,7 @@
 #include "HostAPI.hpp"
 
 #include <glm/vec3.hpp>
+#include <string>
 
 namespace pelmo {
 
@@ -45,6 +46,10 @@ Int32 CurrentIndex(const PaletteController& controller);
 // code is returned.
 GSErrCode RePaint(API_Element& element, const API_Element& mask, const API_ElementMemo* memo,
                   UInt64 memoMask);
+
+// A zero-filled point-input request with the prompt cut to the request's field by the host's
+// truncation (whole UTF-8 sequences only).
+API_GetPointType PointInputRequest(const std::string& prompt);
 
 // Reads the string of the paint-mode diagnostics list and writes it with a line end to standard
 // error.

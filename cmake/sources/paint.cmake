@@ -9,4 +9,6 @@ set(PAINT_SOURCES
 set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfacePickingTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/paint/PaintModeTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/SelectionEventGuardTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/SurfaceHandlersTest.cpp
 )

@@ -1,6 +1,8 @@
 // PaintModeTest.cpp: paint mode end to end through the host: clicked 3D points repaint the
 // expected surface fields of every element kind with both paint methods, one undoable command
 // per click with the floor plan current and groups suspended, and the conditions that end it.
+#include "controllers/PaintMode.hpp"
+
 #include "PaintFixture.hpp"
 #include "hostsim/Selectors.hpp"
 #include "lumvex/Exceptions.hpp"
@@ -567,4 +569,61 @@ TEST_F(PaintModeTest, AnExceptionInTheWriteBackReleasesTheMemoAndRestoresTheHost
     EXPECT_FALSE(hostsim::GroupsSuspended());
     EXPECT_EQ(StoredParameters(object)[0].value.real, 1.0);
     EXPECT_TRUE(HostMemory() == memory);
+}
+
+TEST(PointInputRequest, APromptLongerThanTheFieldKeepsWholeCharacters) {
+    // 127 two-byte characters fill 254 bytes; a third byte of a 3-byte one does not fit.
+    std::string prompt;
+    for (int i = 0; i < 127; ++i)
+        prompt += "\xC3\xA9";
+    const std::string euro = "\xE2\x82\xAC";
+    const API_GetPointType request = pelmo::paint::PointInputRequest(prompt + euro + "tail");
+    EXPECT_EQ(std::string(request.prompt), prompt);
+    EXPECT_TRUE(request.enableQuickSelection);
+    EXPECT_EQ(request.neig.neigID, APINeig_None);
+
+    const API_GetPointType shortOne = pelmo::paint::PointInputRequest("Click");
+    EXPECT_EQ(std::string(shortOne.prompt), "Click");
+}
+
+// ---- The 3D material behind a clicked surface ----
+
+TEST_F(PaintModeTest, TheClickedMaterialIsFoundByItsNameOrTheBodysMaterial) {
+    const Int32 textured = hostsim::AddSurfaceMaterial(u"Stone", {}, "/Textures/Stone.jpg");
+    struct Case {
+        const char* name;
+        short material3D;
+        short fallback3D;
+        GSErrCode result;
+        double index;
+    };
+    const Case cases[] = {
+        {"the polygon's material", static_cast<short>(otherMaterial), 1, NoError,
+         double(otherMaterial)},
+        {"a textured one", static_cast<short>(textured), 1, NoError, double(textured)},
+        {"the body's when the polygon's cannot be fetched", 99, static_cast<short>(paintIndex),
+         NoError, double(paintIndex)},
+        {"neither can be fetched", 99, 98, APIERR_BADINDEX, -7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostMemory memory;
+        double index = -7.0;
+        EXPECT_EQ(pelmo::GetMaterialAttributeDBIndex(c.material3D, c.fallback3D, index, controller),
+                  c.result);
+        EXPECT_EQ(index, c.index);
+        EXPECT_TRUE(HostMemory() == memory) << "the texture location is deleted";
+    }
+}
+
+TEST_F(PaintModeTest, AClickedMaterialMatchingNoPaintMaterialIsReportedOnStandardError) {
+    hostsim::Rename3DMaterial(otherMaterial, "Pelmo|P1|T02|1001");
+    CapturedStdErr err;
+    double index = -1.0;
+    EXPECT_EQ(
+        pelmo::GetMaterialAttributeDBIndex(static_cast<short>(otherMaterial), 1, index, controller),
+        APIERR_GENERAL);
+    EXPECT_EQ(err.Text(),
+              "Paint mode: the clicked surface's material is not a paint material of the "
+              "project.\n");
 }
