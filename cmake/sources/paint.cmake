@@ -12,3 +12,13 @@ set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SelectionEventGuardTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfaceHandlersTest.cpp
 )
+list(APPEND PAINT_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/view/PaletteDialog.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintModePending.cpp
+)
+list(APPEND TESTS_PAINT_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteControllerTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteDialogTest.cpp
+)
