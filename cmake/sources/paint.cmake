@@ -14,7 +14,6 @@ set(TESTS_PAINT_SOURCES
 )
 list(APPEND PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/view/PaletteDialog.cpp
-    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintModePending.cpp
 )
 list(APPEND TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp

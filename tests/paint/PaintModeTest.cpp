@@ -627,3 +627,25 @@ TEST_F(PaintModeTest, AClickedMaterialMatchingNoPaintMaterialIsReportedOnStandar
               "Paint mode: the clicked surface's material is not a paint material of the "
               "project.\n");
 }
+
+TEST_F(PaintModeTest, AClickedMaterialOfAnotherNameIsMatchedToAPaletteMaterial) {
+    // The 3D material shows paint material P under a name the project does not have; P's name
+    // agrees with it up to the third separator, so the parameters holding P are repainted.
+    hostsim::AddPaintFill();
+    hostsim::PaintMaterialName other;
+    other.product = u"P2";
+    const Int32 otherPaint = hostsim::AddPaintMaterial(other);
+    controller.Update();
+    ASSERT_EQ(controller.Materials().size(), 2u);
+    controller.ChangeMaterial(controller.Materials()[1]);
+    ASSERT_EQ(controller.CurrentMaterial()->index, otherPaint);
+
+    const API_Guid object = AddLibPartElement(
+        API_ElemType_Object, 1, {Parameter("mat", paintIndex), Parameter("mat2", oldMaterial)});
+    hostsim::Rename3DMaterial(paintIndex, "Pelmo|P1|T02|as rendered");
+    Run({hostsim::ClickAt(0.5, 0.5, 1)});
+    ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+    const std::vector<API_AddParType> after = StoredParameters(object);
+    EXPECT_EQ(after[0].value.real, otherPaint);
+    EXPECT_EQ(after[1].value.real, oldMaterial);
+}
