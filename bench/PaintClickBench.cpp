@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -33,10 +34,10 @@ const std::size_t PaintMaterials = 1000;
 const int Clicks = 100;
 const int Kinds = 8;
 const int Repetitions = 9;
-const int Iterations = 20;
+const int Iterations = 50;
+const int WarmUpRounds = 10;
 
 struct Project {
-    std::size_t elements = 0; // what the host holds; 0 before the first project
     std::vector<API_Guid> guids;
     std::vector<Int32> materials;
     std::vector<hostsim::Click> clicks;
@@ -103,13 +104,11 @@ API_Guid AddElementOfKind(std::size_t i, Int32 material) {
     return hostsim::AddElement(e, parts, g);
 }
 
-// A fresh host with the paint materials and `count` elements, made once per count; the clicks
-// are spread over the project, each kind clicked alike, on the top face (a curtain wall's
-// panel) and then its side faces in turn.
+// A fresh host with the paint materials and `count` elements, made for every repetition so that
+// the host's logs start empty; the clicks are spread over the project, each kind clicked alike,
+// on the top face (a curtain wall's panel) and then its side faces in turn.
 void PrepareProject(std::size_t count) {
     Project& p = Current();
-    if (p.elements == count)
-        return;
     hostsim::Reset();
     p = Project();
     hostsim::SetAddOnLocation(std::string(PELMO_ADDON_DATA_DIR) + "/Pelmo_AC26");
@@ -122,12 +121,13 @@ void PrepareProject(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         p.guids.push_back(AddElementOfKind(i, p.materials[i % PaintMaterials]));
     for (int c = 0; c < Clicks; ++c) {
-        const std::size_t i = static_cast<std::size_t>(c) * count / Clicks;
+        // Spread over the project, click c on kind c modulo 8.
+        const std::size_t spread = static_cast<std::size_t>(c) * count / Clicks;
+        const std::size_t i = spread / Kinds * Kinds + static_cast<std::size_t>(c % Kinds);
         const bool curtainWall = i % Kinds == Kinds - 1;
         p.clicks.push_back(
             hostsim::ClickOn(p.guids[i], curtainWall ? 2 : 0, curtainWall ? 0 : (c / Kinds) % 6));
     }
-    p.elements = count;
 }
 
 std::shared_ptr<lumvex::ac::SurfaceMaterialAttribute> ReadMaterial(Int32 index) {
@@ -174,6 +174,12 @@ void BM_PaintClick(benchmark::State& state, std::size_t count) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // Untimed rounds, so that the heap has grown to what the host's logs take.
+    for (int round = 0; round < WarmUpRounds; ++round) {
+        for (const hostsim::Click& click : Current().clicks)
+            hostsim::QueueClick(click);
+        controller.TogglePaintMode();
+    }
     for (auto _ : state) {
         for (const hostsim::Click& click : Current().clicks)
             hostsim::QueueClick(click);
@@ -202,6 +208,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // The heap keeps what it frees (no trimming, no blocks mapped apart), so that the host's
+    // growing logs find pages already in use rather than faulting new ones in, whatever project
+    // came before.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     try {
         pelmo::separator_ustr = std::u16string(1, u'|');
         for (std::size_t count : ElementCounts)
