@@ -4,6 +4,7 @@
 #include "SurfaceHandlers.hpp"
 
 #include "PaintFixture.hpp"
+#include "lumvex/Exceptions.hpp"
 #include "support/HostSetup.hpp"
 
 #include <string>
@@ -287,5 +288,31 @@ TEST_F(SurfaceHandlersTest, AMorphPaintedWholeGetsItsFieldAndEveryFace) {
     }
     ASSERT_TRUE(after.parts.morphBody.has_value());
     EXPECT_EQ(after.parts.morphBody->polygons.size(), 6u) << "the mesh body is written back whole";
+    EXPECT_TRUE(HostMemory() == memory);
+}
+
+TEST_F(SurfaceHandlersTest, AGeometryFaultLeavesAsAnExceptionWithEverythingReleased) {
+    const API_Guid wall = AddCurtainWall();
+    // The first frame's body becomes a unit square at z = 0 whose first contour a 0 edge closes
+    // after two vertices.
+    Modeler::MeshBody square;
+    square.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    square.edges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    square.polyEdges = {1, 0, 2, 3, 4};
+    square.vectors = {{0, 0, 1}};
+    square.polygons = {{0, 4, 1}};
+    hostsim::SetBody(hostsim::BodiesOf(wall)->fbody, square);
+    hostsim::SetCurrentDatabase(2);
+    const HostMemory memory;
+    hostsim::QueueClick(hostsim::ClickOn(wall, 2, 0, {0.25, 0.5, 0}));
+    try {
+        controller.TogglePaintMode();
+        ADD_FAILURE() << "no exception";
+    } catch (const lumvex::LumvexException& e) {
+        EXPECT_EQ(std::string(e.what()), "Insufficient number of vertices in a polygon!");
+    }
+    EXPECT_TRUE(hostsim::UndoLog().empty());
+    EXPECT_EQ(hostsim::CurrentDatabase(), 2);
+    EXPECT_FALSE(hostsim::GroupsSuspended());
     EXPECT_TRUE(HostMemory() == memory);
 }
