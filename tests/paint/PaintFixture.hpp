@@ -135,8 +135,12 @@ public:
     // `before` with the given surface fields (from 1) set to the paint material.
     API_Element Painted(API_Element before, const std::vector<int>& fields) {
         std::vector<API_OverriddenAttribute*> all = SurfaceFields(before);
-        for (int f : fields)
-            *all.at(static_cast<std::size_t>(f - 1)) = API_OverriddenAttribute{paintIndex, true};
+        // Member by member, as the host writes them: the padding stays that of `before`.
+        for (int f : fields) {
+            API_OverriddenAttribute& field = *all.at(static_cast<std::size_t>(f - 1));
+            field.attributeIndex = paintIndex;
+            field.overridden = true;
+        }
         return before;
     }
 
