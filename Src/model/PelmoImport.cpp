@@ -7,12 +7,16 @@
 #include "model/VariationName.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <locale>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -106,6 +110,88 @@ std::vector<std::string> SplitCatalogueTokens(const std::string& text) {
     return tokens;
 }
 
+// VariationMaker
+
+struct VariationMaker::Block {
+    // Room for the variations of a block and their control blocks.
+    static constexpr std::size_t Variations = 128;
+    static constexpr std::size_t ControlRoom = 64; // at least a control block, aligned
+    static constexpr std::size_t Capacity = Variations * (sizeof(ProductVariation) + ControlRoom);
+
+    // The maker while it fills the block, and one for each control block not yet freed.
+    std::atomic<std::size_t> owners{1};
+    std::size_t used = 0;
+    alignas(std::max_align_t) unsigned char storage[Capacity];
+
+    bool HasRoom() const {
+        return Capacity - used >=
+               sizeof(ProductVariation) + alignof(ProductVariation) + ControlRoom;
+    }
+    void* Take(std::size_t size, std::size_t alignment) {
+        const std::size_t start = (used + alignment - 1) & ~(alignment - 1);
+        used = start + size;
+        return storage + start;
+    }
+    static void Release(Block* block) {
+        if (block->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete block;
+    }
+};
+
+namespace {
+
+// Ends a variation made in a block; its storage goes with the block.
+struct DestroyInBlock {
+    void operator()(ProductVariation* variation) const { variation->~ProductVariation(); }
+};
+
+// Places a variation's control block next to it in the block; freeing it releases the block.
+template <typename T> struct BlockAllocator {
+    using value_type = T;
+    VariationMaker::Block* block;
+
+    explicit BlockAllocator(VariationMaker::Block* b) : block(b) {}
+    template <typename U> BlockAllocator(const BlockAllocator<U>& other) : block(other.block) {}
+
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) <= VariationMaker::Block::ControlRoom &&
+                          alignof(T) <= alignof(std::max_align_t),
+                      "a control block fits the room kept for it");
+        if (n != 1)
+            throw std::bad_alloc();
+        block->owners.fetch_add(1, std::memory_order_relaxed);
+        return static_cast<T*>(block->Take(sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, std::size_t) { VariationMaker::Block::Release(block); }
+
+    template <typename U> bool operator==(const BlockAllocator<U>& other) const {
+        return block == other.block;
+    }
+    template <typename U> bool operator!=(const BlockAllocator<U>& other) const {
+        return block != other.block;
+    }
+};
+
+} // namespace
+
+VariationMaker::~VariationMaker() {
+    if (block)
+        Block::Release(block);
+}
+
+std::shared_ptr<ProductVariation> VariationMaker::Make() {
+    if (!block || !block->HasRoom()) {
+        Block* fresh = new Block;
+        if (block)
+            Block::Release(block);
+        block = fresh;
+    }
+    auto* variation =
+        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation();
+    return std::shared_ptr<ProductVariation>(variation, DestroyInBlock(),
+                                             BlockAllocator<ProductVariation>(block));
+}
+
 // PelmoImportContext
 
 template <typename T>
@@ -134,8 +220,8 @@ T PelmoImportContext::ImportRequired(const pugi::xml_node& node, const char* que
         return _Convert<T>(attribute.as_string(""));
     // A missing attribute fails here with the framework's message.
     return lumvex::importers::ValueImporter<PelmoImportContext, T, pugi::xpath_node,
-                                            PelmoImportCategory>()(
-        *this, SelectNodeSafe<T>(node, query));
+                                            PelmoImportCategory>()(*this,
+                                                                   SelectNodeSafe<T>(node, query));
 }
 
 template std::string PelmoImportContext::ImportRequired<std::string>(const pugi::xml_node&,
@@ -186,19 +272,72 @@ const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key
     return found.first->second; // map entries stay where they are
 }
 
+namespace {
+
+// Whether `text` (NUL-terminated) is `known` (inline: the texts are short ids).
+bool _SameText(const std::string& known, const char* text) {
+    const char* k = known.c_str();
+    while (*k && *k == *text) {
+        ++k;
+        ++text;
+    }
+    return *k == *text;
+}
+
+// Whether the ASCII `text` is `id`; false for any other byte.
+bool _SameAsciiId(const std::u16string& id, const char* text) {
+    std::size_t i = 0;
+    for (; text[i]; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || i == id.size() || id[i] != text[i])
+            return false;
+    return i == id.size();
+}
+
+} // namespace
+
+template <typename T> const std::shared_ptr<T>* PelmoImportContext::_NextListed(const char* text) {
+    if constexpr (std::is_same<T, Color>::value) {
+        // Rows come in the order of the listed colours: the colour after the one found last.
+        const auto listed = productDB->Colors();
+        const std::size_t next = lastListedColor + 1;
+        if (next < listed.size() && text[0] && _SameAsciiId(listed[next]->id, text))
+            return &listed[next];
+    }
+    return nullptr;
+}
+
+template <typename T> void PelmoImportContext::_NoteResolved(const std::shared_ptr<T>* element) {
+    if constexpr (std::is_same<T, Color>::value) {
+        const auto listed = productDB->Colors();
+        if (listed.empty())
+            return;
+        const std::shared_ptr<Color>* first = &*listed.begin();
+        const std::less<const std::shared_ptr<Color>*> before;
+        if (!before(element, first) && before(element, first + listed.size()))
+            lastListedColor = static_cast<std::size_t>(element - first);
+    }
+}
+
 template <typename T> const std::shared_ptr<T>& PelmoImportContext::_ResolveText(const char* text) {
     using Recent = RecentReferences<T>;
+    Recent& recent = std::get<Recent>(recentReferences);
+    // Rows of one colour follow each other and repeat a few other references.
+    if (recent.last && _SameText(recent.last->text, text))
+        return *recent.last->element;
     std::size_t hash = 0;
     for (const char* c = text; *c; ++c)
         hash = hash * 31 + static_cast<unsigned char>(*c);
-    typename Recent::Entry& recent =
-        std::get<Recent>(recentReferences).entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
-    if (recent.element && recent.text == text)
-        return *recent.element;
-    const std::shared_ptr<T>& element = _Resolve<T>(_Convert<std::u16string>(text));
-    recent.text = text;
-    recent.element = &element;
-    return element;
+    typename Recent::Entry& entry = recent.entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
+    recent.last = &entry;
+    if (entry.element && _SameText(entry.text, text))
+        return *entry.element;
+    const std::shared_ptr<T>* element = _NextListed<T>(text);
+    if (!element)
+        element = &_Resolve<T>(_Convert<std::u16string>(text));
+    _NoteResolved(element);
+    entry.text = text;
+    entry.element = element;
+    return *element;
 }
 
 PelmoImportContext::PelmoImportContext() {
@@ -306,9 +445,7 @@ PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
             slot = _IsName(name, "id") ? &id : nullptr;
             break;
         case 'p':
-            slot = _IsName(name, "pos")         ? &pos
-                   : _IsName(name, "produkter") ? &product
-                                                : nullptr;
+            slot = _IsName(name, "pos") ? &pos : _IsName(name, "produkter") ? &product : nullptr;
             break;
         case 's':
             slot = _IsName(name, "std.nr") ? &color : nullptr;
@@ -413,8 +550,8 @@ bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
     return true;
 }
 
-std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) const {
-    auto variation = std::make_shared<ProductVariation>();
+std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) {
+    std::shared_ptr<ProductVariation> variation = variationMaker.Make();
     if (!row.key.empty())
         variation->id = row.key;
     if (!row.exclude.empty())
@@ -470,17 +607,24 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     // The duplicate check's slots of the row's first variations load while the row is placed
     // and named, those of later ones a few variations ahead.
     const std::size_t ahead = 4;
+    if (hashedChart != chart.get()) {
+        textureIdHashes.clear();
+        for (const auto& texture : chart->textures)
+            textureIdHashes.push_back(std::hash<std::u16string>()(texture->id));
+        hashedChart = chart.get();
+    }
     productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
                                     row.baser);
     auto next = chart->textures.begin();
-    for (std::size_t i = 0; i < ahead && next != chart->textures.end(); ++i, ++next)
-        productDB->PrefetchVariation(**next);
+    std::size_t nextIndex = 0;
+    for (; nextIndex < ahead && next != chart->textures.end(); ++nextIndex, ++next)
+        productDB->PrefetchVariation(**next, textureIdHashes[nextIndex]);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
     for (const auto& texture : chart->textures) {
         if (next != chart->textures.end())
-            productDB->PrefetchVariation(**next++);
+            productDB->PrefetchVariation(**next++, textureIdHashes[nextIndex++]);
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
         _BindVariation(*variation, row, texture);
         // Variations are not registered: no rule refers to one.
@@ -502,8 +646,8 @@ using pelmo::PelmoImportContext;
 
 namespace {
 
-template <typename T> using Importer =
-    ObjectImporter<PelmoImportContext, T, pugi::xml_node, PelmoImportCategory>;
+template <typename T>
+using Importer = ObjectImporter<PelmoImportContext, T, pugi::xml_node, PelmoImportCategory>;
 
 // Makes a T and reads the attributes common to all elements into it.
 template <typename T>
@@ -624,9 +768,8 @@ void Importer<pelmo::ProductVariation>::operator()(PelmoImportContext& context,
 }
 
 pelmo::ProductDB
-ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportCategory, void,
-              void, void>::operator()(PelmoImportContext& context,
-                                      const pugi::xml_node& root) const {
+ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportCategory, void, void,
+              void>::operator()(PelmoImportContext& context, const pugi::xml_node& root) const {
     pelmo::ProductDB db;
     context.productDB = &db;
     try {
