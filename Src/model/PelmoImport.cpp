@@ -67,14 +67,15 @@ lumvex::LumvexException _LocalizedError(short index) {
 // One coordinate of "@pos": the standard unsigned conversion (a text without digits raises
 // std::invalid_argument), then the grid's limits. A negative number, which the conversion
 // wraps around, is out of them.
-unsigned _ReadCoordinate(const char* first, const char* last, const std::string& posText) {
+unsigned _ReadCoordinate(const char* first, const char* last, const char* posText) {
     unsigned long value = 0;
     // Up to five plain digits read alike without the standard conversion's overhead.
-    const bool plainDigits = first != last && last - first <= 5 &&
-                             std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
-    if (plainDigits) {
-        std::from_chars(first, last, value);
-    } else {
+    bool plainDigits = first != last && last - first <= 5;
+    for (const char* c = first; plainDigits && c != last; ++c) {
+        plainDigits = *c >= '0' && *c <= '9';
+        value = value * 10 + static_cast<unsigned long>(*c - '0');
+    }
+    if (!plainDigits) {
         try {
             value = std::stoul(std::string(first, last), nullptr, 10);
         } catch (const std::out_of_range&) {
@@ -87,7 +88,7 @@ unsigned _ReadCoordinate(const char* first, const char* last, const std::string&
             value = 0;
     }
     if (value < 1 || value > ColorChart::MaxGridCoordinate)
-        throw lumvex::LumvexException("Invalid color position: " + posText);
+        throw lumvex::LumvexException(std::string("Invalid color position: ") + posText);
     return static_cast<unsigned>(value);
 }
 
@@ -412,13 +413,13 @@ const std::u16string& PelmoImportContext::Separator() {
 
 namespace {
 
-// Whether the attribute name `name` is `expected` (inline: rows have few, short names).
-bool _IsName(const char* name, const char* expected) {
-    while (*name && *name == *expected) {
-        ++name;
-        ++expected;
-    }
-    return *name == *expected;
+// Whether the attribute name `name` is `expected`, compared character by character up to the
+// first difference (unrolled: rows have few, short names).
+template <std::size_t N> bool _IsName(const char* name, const char (&expected)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != expected[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -487,8 +488,8 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
 
     // Column before the first ".", row after it; without a "." the text is both.
     row.posText = _RequiredText<std::string>(a.pos, node, "@pos");
-    const char* const pos = row.posText.c_str();
-    const char* const end = pos + row.posText.size();
+    const char* const pos = row.posText;
+    const char* const end = pos + std::strlen(pos);
     const char* const dot = std::find(pos, end, '.');
     row.column = _ReadCoordinate(pos, dot, row.posText);
     row.row = dot == end ? row.column : _ReadCoordinate(dot + 1, end, row.posText);
@@ -513,12 +514,12 @@ void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_
     // A colour already in the grid is not placed again, so its grid does not grow.
     if (after != before && !chart.ContainsColor(color->id)) {
         if (after > ColorChart::MaxGridSlots)
-            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+            throw lumvex::LumvexException(std::string("Invalid color position: ") + row.posText +
                                           " (the grid of color chart " + chart.IdStr() +
                                           " would exceed " +
                                           std::to_string(ColorChart::MaxGridSlots) + " slots)");
         if (allGridSlots - before + after > MaxAllGridSlots)
-            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+            throw lumvex::LumvexException(std::string("Invalid color position: ") + row.posText +
                                           " (the grids of all color charts would exceed " +
                                           std::to_string(MaxAllGridSlots) + " slots)");
     }

@@ -81,7 +81,7 @@ public:
         std::u16string key; // "@id"
         std::set<std::string> exclude;
         std::u16string baser;
-        std::string posText;
+        const char* posText = ""; // in the document, which outlives the row
         unsigned row = 0, column = 0;
         // The elements referred to, where the context keeps its resolutions for the whole
         // import (so no row takes a share of them); gloss, colour and product are not null.
