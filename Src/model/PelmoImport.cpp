@@ -119,24 +119,28 @@ struct VariationMaker::Block {
     static constexpr std::size_t ControlRoom = 64; // at least a control block, aligned
     static constexpr std::size_t Capacity = Variations * (sizeof(ProductVariation) + ControlRoom);
 
-    // The maker while it fills the block, and one for each control block not yet freed.
-    std::atomic<std::size_t> owners{1};
+    // One for the maker while it fills the block, one for each control block not yet freed and
+    // one for each variation the block may still take: taking one costs no atomic operation.
+    std::atomic<std::size_t> owners{1 + Variations};
+    std::size_t made = 0;
     std::size_t used = 0;
     alignas(std::max_align_t) unsigned char storage[Capacity];
 
     bool HasRoom() const {
-        return Capacity - used >=
-               sizeof(ProductVariation) + alignof(ProductVariation) + ControlRoom;
+        return made < Variations && Capacity - used >= sizeof(ProductVariation) +
+                                                           alignof(ProductVariation) + ControlRoom;
     }
     void* Take(std::size_t size, std::size_t alignment) {
         const std::size_t start = (used + alignment - 1) & ~(alignment - 1);
         used = start + size;
         return storage + start;
     }
-    static void Release(Block* block) {
-        if (block->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    static void Release(Block* block, std::size_t count = 1) {
+        if (block->owners.fetch_sub(count, std::memory_order_acq_rel) == count)
             delete block;
     }
+    // The maker leaves the block, giving up the variations it did not make.
+    static void Leave(Block* block) { Release(block, 1 + Variations - block->made); }
 };
 
 namespace {
@@ -160,7 +164,7 @@ template <typename T> struct BlockAllocator {
                       "a control block fits the room kept for it");
         if (n != 1)
             throw std::bad_alloc();
-        block->owners.fetch_add(1, std::memory_order_relaxed);
+        ++block->made; // owns the count it was given when the block was made
         return static_cast<T*>(block->Take(sizeof(T), alignof(T)));
     }
     void deallocate(T*, std::size_t) { VariationMaker::Block::Release(block); }
@@ -177,14 +181,14 @@ template <typename T> struct BlockAllocator {
 
 VariationMaker::~VariationMaker() {
     if (block)
-        Block::Release(block);
+        Block::Leave(block);
 }
 
 std::shared_ptr<ProductVariation> VariationMaker::Make() {
     if (!block || !block->HasRoom()) {
         Block* fresh = new Block;
         if (block)
-            Block::Release(block);
+            Block::Leave(block);
         block = fresh;
     }
     auto* variation =
@@ -194,6 +198,24 @@ std::shared_ptr<ProductVariation> VariationMaker::Make() {
 }
 
 // PelmoImportContext
+
+std::size_t PelmoImportContext::IdHashes::Of(const ProductDBElement& element) {
+    Entry& entry = entries[(reinterpret_cast<std::uintptr_t>(&element) >> 4) & (Size - 1)];
+    if (entry.element != &element) {
+        entry.element = &element;
+        entry.hash = std::hash<std::u16string>()(element.id);
+    }
+    return entry.hash;
+}
+
+std::size_t PelmoImportContext::IdHashes::OfBaser(const std::u16string& text) {
+    if (!baserHashed || text != baser) {
+        baser = text;
+        baserHash = std::hash<std::u16string>()(text);
+        baserHashed = true;
+    }
+    return baserHash;
+}
 
 template <typename T>
 T PelmoImportContext::ImportOrDefault(const pugi::xml_node& node, const char* query) const {
@@ -615,7 +637,8 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
         hashedChart = chart.get();
     }
     productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
-                                    row.baser);
+                                    row.baser, idHashes.Of(**row.color), idHashes.Of(**row.product),
+                                    idHashes.OfBaser(row.baser));
     auto next = chart->textures.begin();
     std::size_t nextIndex = 0;
     for (; nextIndex < ahead && next != chart->textures.end(); ++nextIndex, ++next)

@@ -189,6 +189,23 @@ private:
     // chart's order.
     const ColorChart* hashedChart = nullptr;
     std::vector<std::size_t> textureIdHashes;
+    // std::hash of the ids of the colours and products and of the base paint texts that rows
+    // referred to recently; elements do not change while rows are read.
+    struct IdHashes {
+        std::size_t Of(const ProductDBElement& element);
+        std::size_t OfBaser(const std::u16string& text);
+
+    private:
+        static constexpr std::size_t Size = 32; // a power of two
+        struct Entry {
+            const ProductDBElement* element = nullptr;
+            std::size_t hash = 0;
+        };
+        std::array<Entry, Size> entries;
+        std::u16string baser;
+        std::size_t baserHash = 0;
+        bool baserHashed = false;
+    } idHashes;
 };
 
 // Tokens of an exclusion or texture list: the longest runs of characters that are neither

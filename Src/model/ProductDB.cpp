@@ -98,9 +98,15 @@ std::size_t ProductDB::_HashRow(const ColorChart* chart, const std::u16string& c
                                 const Gloss* gloss, const std::u16string& productId,
                                 const std::u16string& baser) {
     const std::hash<std::u16string> text;
-    std::size_t seed = text(colorId);
-    boost::hash_combine(seed, text(productId));
-    boost::hash_combine(seed, text(baser));
+    return _HashRow(chart, text(colorId), gloss, text(productId), text(baser));
+}
+
+std::size_t ProductDB::_HashRow(const ColorChart* chart, std::size_t colorIdHash,
+                                const Gloss* gloss, std::size_t productIdHash,
+                                std::size_t baserHash) {
+    std::size_t seed = colorIdHash;
+    boost::hash_combine(seed, productIdHash);
+    boost::hash_combine(seed, baserHash);
     boost::hash_combine(seed, gloss);
     boost::hash_combine(seed, chart);
     return seed;
@@ -188,8 +194,17 @@ bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t 
 void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
                                      const Gloss* gloss, const Product& product,
                                      const std::u16string& baser) const {
+    const std::hash<std::u16string> text;
+    PrefetchVariationRow(chart, color, gloss, product, baser, text(color.id), text(product.id),
+                         text(baser));
+}
+
+void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
+                                     const Gloss* gloss, const Product& product,
+                                     const std::u16string& baser, std::size_t colorIdHash,
+                                     std::size_t productIdHash, std::size_t baserHash) const {
     PrefetchedRow& p = prefetchedRow;
-    p.hash = _HashRow(chart, color.id, gloss, product.id, baser);
+    p.hash = _HashRow(chart, colorIdHash, gloss, productIdHash, baserHash);
     p.chart = chart;
     p.color = &color;
     p.gloss = gloss;

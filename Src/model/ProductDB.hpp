@@ -44,6 +44,11 @@ public:
     // it is kept for the adding (the texture's id must not change until then).
     void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
                               const Product& product, const std::u16string& baser) const;
+    // The same with std::hash of the colour's id, the product's id and the base paint given.
+    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                              const Product& product, const std::u16string& baser,
+                              std::size_t colorIdHash, std::size_t productIdHash,
+                              std::size_t baserHash) const;
     void PrefetchVariation(const Texture& texture) const;
     void PrefetchVariation(const Texture& texture, std::size_t textureIdHash) const;
 
@@ -111,6 +116,9 @@ private:
     static std::size_t _HashRow(const ColorChart* chart, const std::u16string& colorId,
                                 const Gloss* gloss, const std::u16string& productId,
                                 const std::u16string& baser);
+    static std::size_t _HashRow(const ColorChart* chart, std::size_t colorIdHash,
+                                const Gloss* gloss, std::size_t productIdHash,
+                                std::size_t baserHash);
     static std::uint32_t _HashVariation(std::size_t textureIdHash, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
     // The row hash of a variation; that of the last listed one when both are of one row.
