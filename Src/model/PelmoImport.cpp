@@ -116,7 +116,7 @@ std::vector<std::string> SplitCatalogueTokens(const std::string& text) {
 struct VariationMaker::Block {
     // Room for the variations of a block and their control blocks.
     static constexpr std::size_t Variations = 128;
-    static constexpr std::size_t ControlRoom = 64; // at least a control block, aligned
+    static constexpr std::size_t ControlRoom = 4 * sizeof(void*); // a control block
     static constexpr std::size_t Capacity = Variations * (sizeof(ProductVariation) + ControlRoom);
 
     // One for the maker while it fills the block, one for each control block not yet freed and
@@ -126,12 +126,17 @@ struct VariationMaker::Block {
     std::size_t used = 0;
     alignas(std::max_align_t) unsigned char storage[Capacity];
 
+    static std::size_t Aligned(std::size_t offset, std::size_t alignment) {
+        return (offset + alignment - 1) & ~(alignment - 1);
+    }
     bool HasRoom() const {
-        return made < Variations && Capacity - used >= sizeof(ProductVariation) +
-                                                           alignof(ProductVariation) + ControlRoom;
+        const std::size_t control =
+            Aligned(Aligned(used, alignof(ProductVariation)) + sizeof(ProductVariation),
+                    alignof(std::max_align_t));
+        return made < Variations && control + ControlRoom <= Capacity;
     }
     void* Take(std::size_t size, std::size_t alignment) {
-        const std::size_t start = (used + alignment - 1) & ~(alignment - 1);
+        const std::size_t start = Aligned(used, alignment);
         used = start + size;
         return storage + start;
     }
