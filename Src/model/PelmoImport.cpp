@@ -597,7 +597,14 @@ void PelmoImportContext::_NameRow(const VariationRow& row) {
     }
     // A reference's text is the id of the element it resolves to.
     const Product& product = **row.product;
-    rowName.SetProduct(product.id, product.name, (*row.gloss)->id, Separator());
+    const Gloss& gloss = **row.gloss;
+    auto found = productParts.find({&product, &gloss});
+    if (found == productParts.end())
+        found = productParts
+                    .emplace(std::piecewise_construct, std::forward_as_tuple(&product, &gloss),
+                             std::forward_as_tuple(product.id, product.name, gloss.id, Separator()))
+                    .first;
+    rowName.UseProduct(found->second); // map entries stay where they are
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,

@@ -21,6 +21,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pelmo {
@@ -179,8 +180,18 @@ private:
     const Color* lastGlossColor = nullptr;
     const Gloss* lastGloss = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
-    std::istringstream numberStream;       // classic locale
-    utils::VariationNameParts rowName;     // of the row last named
+    std::istringstream numberStream;   // classic locale
+    utils::VariationNameParts rowName; // of the row last named
+    // Name parts of each product and gloss that rows combine; elements do not change while
+    // rows are read.
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Product*, const Gloss*>& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const Product*, const Gloss*>,
+                       utils::VariationNameParts::ProductParts, PairHash>
+        productParts;
     const Color* lastNamedColor = nullptr; // rows of one colour follow each other
     std::u16string separator;
     bool separatorRead = false;
