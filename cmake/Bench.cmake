@@ -16,3 +16,5 @@ endfunction()
 pelmo_bench(bench_catalogue CatalogueImportBench.cpp pelmo_catalogue_ac26)
 # The colour manager's opening (import and palette rebuild) against the import alone.
 pelmo_bench(bench_colour_manager ColorManagerOpenBench.cpp pelmo_app_ac26)
+# Placement of palettes against the synchronisation context's bare write of their materials.
+pelmo_bench(bench_placement PlacementBench.cpp pelmo_app_ac26)

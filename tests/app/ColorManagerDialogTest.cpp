@@ -370,14 +370,12 @@ TEST_F(ColorManagerDialogTest, AFailedSelectionIsReportedReadablyAndCancelsTheDi
     EXPECT_FALSE(d.Invoke());
 
     EXPECT_EQ(DG::ModalDialog::Cancel, hostsim::Dialog(kDialog).closeResponse);
-    std::vector<std::string> lines;
-    for (const hostsim::ReportEntry& e : hostsim::ReportLog()) {
-        EXPECT_FALSE(e.formatMisuse);
-        lines.push_back(e.Utf8());
-    }
-    EXPECT_EQ((std::vector<std::string>{"Unable to select product: ",
-                                        "Exception in SpecChanged: Unable to select product: "}),
-              lines);
+    // Once, as the dialog words it, with the alert.
+    ASSERT_EQ(1u, hostsim::ReportLog().size());
+    const hostsim::ReportEntry& entry = hostsim::ReportLog()[0];
+    EXPECT_EQ("Unable to select product: ", entry.Utf8());
+    EXPECT_TRUE(entry.withAlert);
+    EXPECT_FALSE(entry.formatMisuse);
     EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     EXPECT_TRUE(controller->Palette().empty()); // the accept after it never ran
 }
