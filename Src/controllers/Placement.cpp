@@ -241,6 +241,10 @@ void ColorManagerController::PlaceACAttributes() {
             if (!indices.empty()) {
                 int* block = reinterpret_cast<int*>(
                     BMAllocatePtr(static_cast<GSSize>(indices.size() * sizeof(int)), 2, 0));
+                if (block == nullptr)
+                    throw lumvex::LumvexException(
+                        "An error has occured while attempting to delete materials: " +
+                        GetErrorName(APIERR_MEMFULL));
                 std::copy(indices.begin(), indices.end(), block);
                 API_Attr_Head head{};
                 head.typeID = API_AttrType_SurfaceMaterial;

@@ -360,6 +360,9 @@ TEST_F(Placement, AFailedWriteStepLeavesNothingOfItsOwn) {
         {"deletion refused after the writes", true,
          [] { hostsim::FailCall("ACAPI_Attribute_DeleteMore", APIERR_REFUSEDCMD); },
          "An error has occured while attempting to delete materials: APIERR_REFUSEDCMD"},
+        {"no memory for the deletion list", true,
+         [] { hostsim::FailCall("BMAllocatePtr", APIERR_MEMFULL); },
+         "An error has occured while attempting to delete materials: APIERR_MEMFULL"},
     };
     for (const StepFailure& c : cases) {
         SCOPED_TRACE(c.label);
