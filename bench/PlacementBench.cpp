@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -308,6 +309,11 @@ int main(int argc, char** argv) {
     boost::filesystem::create_directories(s.root / "home");
     // The temporary library lies in the per-user folder under HOME.
     setenv("HOME", (s.root / "home").c_str(), 1);
+    // The heap keeps what a destroyed project freed instead of handing it back to the system,
+    // so that neither the placement nor the write after it faults its pages in again.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     int status = 0;
     try {
         pelmo::separator_ustr = std::u16string(1, u'|'); // as the add-on's initialisation sets it
