@@ -40,10 +40,22 @@ function(pelmo_link name)
     endif()
 endfunction()
 
+# Libraries built once: their sources see no generation's records. They are compiled
+# without HOST_API_GENERATION, so a generation-dependent host header (APITypeIds.hpp and all
+# that include it) stops the build; host calls resolve against hostsim_ac<N> where an
+# executable links them.
 function(pelmo_add_generation_independent)
     # Geometry: templates on GLM vectors, no host calls.
     pelmo_library(lumvex_geom "${GEOM_SOURCES}")
     pelmo_link(lumvex_geom glm::glm Boost::headers)
+
+    # Paint catalogue; pelmo_catalogue_ac<N> adds the generation's foundation.
+    pelmo_library(pelmo_catalogue "${CATALOGUE_SOURCES}")
+    target_include_directories(pelmo_catalogue ${pelmo_catalogue_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
+    if(NOT CATALOGUE_SOURCES)
+        target_include_directories(pelmo_catalogue INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
+    endif()
+    pelmo_link(pelmo_catalogue ${PELMO_PUGIXML} utf8cpp Boost::headers Boost::filesystem glm::glm)
 endfunction()
 
 function(pelmo_add_generation gen)
@@ -76,9 +88,9 @@ function(pelmo_add_generation gen)
         target_link_options(pelmo_base${sfx} INTERFACE -Wl,--exclude-libs,libpugixml.a)
     endif()
 
-    # Paint catalogue.
-    pelmo_library(pelmo_catalogue${sfx} "${CATALOGUE_SOURCES}")
-    pelmo_link(pelmo_catalogue${sfx} pelmo_base${sfx})
+    # Paint catalogue (built once) on this generation's foundation.
+    add_library(pelmo_catalogue${sfx} INTERFACE)
+    target_link_libraries(pelmo_catalogue${sfx} INTERFACE pelmo_catalogue pelmo_base${sfx})
 
     # Host-API compatibility library.
     pelmo_library(zulpa${sfx} "${ZULPA_SOURCES}")
