@@ -14,10 +14,15 @@ set(PELMO_INCLUDE_DIRS
     ${CMAKE_SOURCE_DIR}/Src
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src)
 
-# A static library of the given sources, or an interface library while the area has none.
+# A static library of the given sources (shared with SHARED after the sources), or an
+# interface library while the area has none.
 function(pelmo_library name sources)
+    set(_kind STATIC)
+    if("SHARED" IN_LIST ARGN)
+        set(_kind SHARED)
+    endif()
     if(sources)
-        add_library(${name} STATIC ${sources})
+        add_library(${name} ${_kind} ${sources})
         target_include_directories(${name} PUBLIC ${PELMO_INCLUDE_DIRS})
         set(${name}_SCOPE PUBLIC PARENT_SCOPE)
     else()
@@ -35,16 +40,30 @@ function(pelmo_link name)
     endif()
 endfunction()
 
+# Libraries built once: their sources see no generation's records. They are compiled
+# without HOST_API_GENERATION, so a generation-dependent host header (APITypeIds.hpp and all
+# that include it) stops the build; host calls resolve against hostsim_ac<N> where an
+# executable links them.
 function(pelmo_add_generation_independent)
     # Geometry: templates on GLM vectors, no host calls.
     pelmo_library(lumvex_geom "${GEOM_SOURCES}")
     pelmo_link(lumvex_geom glm::glm Boost::headers)
+
+    # Paint catalogue; pelmo_catalogue_ac<N> adds the generation's foundation.
+    pelmo_library(pelmo_catalogue "${CATALOGUE_SOURCES}")
+    target_include_directories(pelmo_catalogue ${pelmo_catalogue_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
+    if(NOT CATALOGUE_SOURCES)
+        target_include_directories(pelmo_catalogue INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
+    endif()
+    pelmo_link(pelmo_catalogue ${PELMO_PUGIXML} utf8cpp Boost::headers Boost::filesystem glm::glm)
 endfunction()
 
 function(pelmo_add_generation gen)
     set(sfx _ac${gen})
 
-    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}")
+    # The stand-in is one shared library per generation: the host program and the add-on
+    # module link the same instance of its state, and the module never embeds it.
+    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}" SHARED)
     target_include_directories(hostsim${sfx} ${hostsim${sfx}_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
     if(NOT HOSTSIM_SOURCES)
         target_include_directories(hostsim${sfx} INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
@@ -57,6 +76,9 @@ function(pelmo_add_generation gen)
     endif()
     pelmo_link(hostsim${sfx} ${PELMO_PUGIXML} utf8cpp Boost::headers Boost::filesystem
                PNG::PNG JPEG::JPEG ${CMAKE_DL_LIBS})
+    if(PELMO_PUGIXML STREQUAL "pugixml::static" AND HOSTSIM_SOURCES)
+        target_link_options(hostsim${sfx} PRIVATE -Wl,--exclude-libs,libpugixml.a)
+    endif()
 
     # Foundation: exceptions, conversions, platform layer, XML import, report writer.
     pelmo_library(pelmo_base${sfx} "${BASE_SOURCES}")
@@ -66,9 +88,9 @@ function(pelmo_add_generation gen)
         target_link_options(pelmo_base${sfx} INTERFACE -Wl,--exclude-libs,libpugixml.a)
     endif()
 
-    # Paint catalogue.
-    pelmo_library(pelmo_catalogue${sfx} "${CATALOGUE_SOURCES}")
-    pelmo_link(pelmo_catalogue${sfx} pelmo_base${sfx})
+    # Paint catalogue (built once) on this generation's foundation.
+    add_library(pelmo_catalogue${sfx} INTERFACE)
+    target_link_libraries(pelmo_catalogue${sfx} INTERFACE pelmo_catalogue pelmo_base${sfx})
 
     # Host-API compatibility library.
     pelmo_library(zulpa${sfx} "${ZULPA_SOURCES}")

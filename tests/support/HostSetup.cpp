@@ -12,7 +12,7 @@ void ResetHostForTest() {
 }
 
 std::string AddOnModulePath() {
-    return std::string(PELMO_ADDON_DATA_DIR) + "/Pelmo_AC" + std::to_string(HOST_API_GENERATION);
+    return std::string(PELMO_ADDON_DATA_DIR) + "/Pelmo_AC" + std::to_string(hostsim::Generation());
 }
 
 std::string ResourceFilePath() { return std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml"; }
