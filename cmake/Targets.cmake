@@ -44,7 +44,10 @@ endfunction()
 function(pelmo_add_generation gen)
     set(sfx _ac${gen})
 
-    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}")
+    # Shared: the host program and the add-on module it loads use one host.
+    add_library(hostsim${sfx} SHARED ${HOSTSIM_SOURCES})
+    set(hostsim${sfx}_SCOPE PUBLIC)
+    target_include_directories(hostsim${sfx} PUBLIC ${PELMO_INCLUDE_DIRS})
     target_include_directories(hostsim${sfx} ${hostsim${sfx}_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
     if(NOT HOSTSIM_SOURCES)
         target_include_directories(hostsim${sfx} INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
@@ -93,4 +96,9 @@ function(pelmo_add_generation gen)
     # The palette controller, paint mode and surface picking.
     pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")
     pelmo_link(pelmo_paint${sfx} pelmo_app${sfx} pelmo_sync${sfx} lumvex_geom)
+
+    # The add-on module and the host program.
+    pelmo_add_module(${gen})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)
