@@ -189,8 +189,22 @@ hostsim::Picture PlanPicture(const ProjectIndex& project) {
     const int height = planHeight + 3 * margin + static_cast<int>(legend.size()) * lineHeight;
     hostsim::Picture p = Blank(width, height, {255, 255, 255, 255});
     const Rgba ink{40, 40, 40, 255};
-    for (std::size_t i = 0; i < project.elements.size(); ++i)
-        for (const auto& outline : project.elements[i].plan) {
+    // Larger outlines first, so that what stands on a slab or under a roof stays visible.
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t i = 0; i < project.elements.size(); ++i) {
+        double area = 0;
+        for (const auto& outline : project.elements[i].plan)
+            for (std::size_t k = 0; k < outline.size(); ++k) {
+                const auto& a = outline[k];
+                const auto& b = outline[(k + 1) % outline.size()];
+                area += (a.x * b.y - b.x * a.y) / 2;
+            }
+        order.emplace_back(-std::fabs(area), i);
+    }
+    std::stable_sort(order.begin(), order.end());
+    for (const auto& entry : order)
+        for (const auto& outline : project.elements[entry.second].plan) {
+            const std::size_t i = entry.second;
             std::vector<std::pair<double, double>> pts;
             for (const auto& c : outline)
                 pts.emplace_back(margin + (c.x - minX) * scale, margin + (maxY - c.y) * scale);
