@@ -6,3 +6,13 @@ set(PAINT_SOURCES
 set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfacePickingTest.cpp
 )
+list(APPEND PAINT_SOURCES
+    ${CMAKE_SOURCE_DIR}/Src/view/PaletteDialog.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintModePending.cpp
+)
+list(APPEND TESTS_PAINT_SOURCES
+    ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteControllerTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaletteDialogTest.cpp
+)

@@ -192,7 +192,7 @@ int UsableItem(short resId, short itemId, bool (*kindCheck)(const std::string&) 
     if (kindCheck != nullptr && !kindCheck(item.state.kind))
         throw std::logic_error("the user cannot do that with the " + item.state.kind + " " +
                                ItemName(resId, itemId));
-    if (!item.state.visible || !item.state.enabled || !panel.state.itemsEnabled)
+    if (!item.state.visible || !item.state.enabled)
         throw std::logic_error("the user cannot reach the hidden or disabled " +
                                ItemName(resId, itemId));
     return panel.panel->Serial();
@@ -580,16 +580,26 @@ void DG::Panel::Detach(PanelObserver& observer) {
     record->observers.erase(found);
 }
 
+namespace {
+// The panel-wide call sets every item's own state, so a single item can be enabled again
+// after all were disabled.
+void SetAllItemsEnabled(PanelRecord& record, bool enabled) {
+    record.state.itemsEnabled = enabled;
+    for (auto& item : record.items)
+        item.second.state.enabled = enabled;
+}
+} // namespace
+
 void DG::Panel::EnableItems() {
     if (Entered("DG::Panel::EnableItems"))
         if (PanelRecord* record = PanelBySerial(serial))
-            record->state.itemsEnabled = true;
+            SetAllItemsEnabled(*record, true);
 }
 
 void DG::Panel::DisableItems() {
     if (Entered("DG::Panel::DisableItems"))
         if (PanelRecord* record = PanelBySerial(serial))
-            record->state.itemsEnabled = false;
+            SetAllItemsEnabled(*record, false);
 }
 
 GS::UniString DG::Dialog::GetTitle() const {
@@ -696,10 +706,16 @@ void DG::ModelessBase::SendCloseRequest() {
         DeliverClose(Serial(), ModalDialog::Cancel);
 }
 
-void DG::ModelessBase::SetStatus(short) { detail::Enter("DG::ModelessBase::SetStatus"); }
+void DG::ModelessBase::SetStatus(short status) {
+    if (Entered("DG::ModelessBase::SetStatus"))
+        if (PanelRecord* record = PanelBySerial(Serial()))
+            record->state.status = status;
+}
 
 void DG::ModelessBase::BeginEventProcessing() {
-    detail::Enter("DG::ModelessBase::BeginEventProcessing");
+    if (Entered("DG::ModelessBase::BeginEventProcessing"))
+        if (PanelRecord* record = PanelBySerial(Serial()))
+            record->state.processingEvents = true;
 }
 
 DG::Palette::Palette(GSResModule module, short resId, GSResModule iconModule)

@@ -179,6 +179,22 @@ TEST_F(DialogsTest, UserCannotReachHiddenOrDisabledItems) {
     EXPECT_THROW(hostsim::TypeText(kDialog, 1, u"x"), std::logic_error); // not a text edit
 }
 
+TEST_F(DialogsTest, PanelWideEnablingSetsEveryItemWhichCanBeChangedAfterwards) {
+    DG::ModalDialog dialog(module, kDialog, module);
+    DG::Button button(dialog, 1);
+    dialog.DisableItems();
+    EXPECT_FALSE(hostsim::Dialog(kDialog).itemsEnabled);
+    EXPECT_FALSE(hostsim::DialogItem(kDialog, 3).enabled);
+    EXPECT_THROW(hostsim::Click(kDialog, 1), std::logic_error);
+    button.Enable();
+    hostsim::Click(kDialog, 1); // the user can reach it again
+    EXPECT_FALSE(hostsim::DialogItem(kDialog, 3).enabled);
+
+    dialog.EnableItems();
+    EXPECT_TRUE(hostsim::Dialog(kDialog).itemsEnabled);
+    EXPECT_TRUE(hostsim::DialogItem(kDialog, 3).enabled);
+}
+
 TEST_F(DialogsTest, ObserverDestroyedWhileAttachedIsMisuseAndNeverCalled) {
     DG::ModalDialog dialog(module, kDialog, module);
     DG::Button button(dialog, 1);

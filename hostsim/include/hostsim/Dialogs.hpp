@@ -57,10 +57,12 @@ struct DialogState {
     bool modal = false;
     std::u16string title;
     bool visible = false;
-    bool itemsEnabled = true;
-    bool closed = false;       // an accepted close request ended or hid it
-    short closeResponse = 0;   // the response of the last accepted close (Accept 1, Cancel 2)
-    int attachedObservers = 0; // panel observers
+    bool itemsEnabled = true;      // the last EnableItems / DisableItems (each sets every item)
+    bool closed = false;           // an accepted close request ended or hid it
+    short closeResponse = 0;       // the response of the last accepted close (Accept 1, Cancel 2)
+    int attachedObservers = 0;     // panel observers
+    short status = -1;             // palettes: the last SetStatus, -1 before one
+    bool processingEvents = false; // palettes: BeginEventProcessing was called
 };
 
 bool DialogExists(short resId);

@@ -64,7 +64,8 @@ int LiveMeshBodies();
 
 // ---- Point input ('IPOI') ----
 
-// One answer of the point input.
+// One answer of the point input. Named `struct Click` where hostsim/Dialogs.hpp is also
+// included: its user action Click hides the type.
 struct Click {
     enum class Kind {
         Point,   // a 3D point: the model finds the element, body and polygon under it
@@ -83,16 +84,16 @@ struct Click {
     std::function<void()> during;
 };
 
-Click ClickAt(double x, double y, double z);
+struct Click ClickAt(double x, double y, double z);
 // An explicit click; the answer's point is the given one, else the mean of the vertices of the
 // polygon's first contour.
-Click ClickOn(const API_Guid& element, Int32 body, Int32 polygon);
-Click ClickOn(const API_Guid& element, Int32 body, Int32 polygon, const API_Coord3D& point);
-Click ClickOnNothing();
-Click CancelClick();
+struct Click ClickOn(const API_Guid& element, Int32 body, Int32 polygon);
+struct Click ClickOn(const API_Guid& element, Int32 body, Int32 polygon, const API_Coord3D& point);
+struct Click ClickOnNothing();
+struct Click CancelClick();
 
 // Queues answers of the point input. With nothing queued the input answers APIERR_CANCEL.
-void QueueClick(const Click& click);
+void QueueClick(const struct Click& click);
 int QueuedClicks();
 // The prompts the point input was shown, in order.
 const std::vector<std::string>& PointPrompts();
