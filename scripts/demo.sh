@@ -39,6 +39,10 @@ else
     cat "$out/summary.diff"
     status=1
 fi
+if [ -s "$out/opened-links.txt" ]; then
+    echo "Web pages the add-on asked to open (recorded, not opened):"
+    sed 's/^/  /' "$out/opened-links.txt"
+fi
 echo "Output folder: $out"
 echo "  summary.txt, project.xml (the project after the scenario), plan.png, palette-tiles.png"
 exit "$status"
