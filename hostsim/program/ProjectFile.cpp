@@ -272,7 +272,6 @@ private:
     }
 
     void ReadFill(const pugi::xml_node& node) {
-        std::map<std::string, Int32> none;
         const std::u16string name = NewName(node, fills);
         const std::string kind = Text(node, "kind");
         API_FillSubtype subType = APIFill_Solid;
