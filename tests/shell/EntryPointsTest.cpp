@@ -11,6 +11,7 @@
 #include <boost/filesystem.hpp>
 #include <elf.h>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -319,6 +320,18 @@ TEST_F(ModuleTest, AnExceptionInThePaletteCallbackGoesToTheReport) {
     EXPECT_TRUE(last.withAlert);
     EXPECT_NE(last.Utf8().find("Injected exception in ACAPI_Attribute_GetNum"), std::string::npos)
         << last.Utf8();
+}
+
+TEST_F(ModuleTest, AnExceptionInTheEventHandlerGoesToTheReport) {
+    Start();
+    ASSERT_EQ(hostsim::RunMenuCommand(kPaletteMenu), NoError);
+    hostsim::ThrowFromCall("DG::ModelessBase::SendCloseRequest");
+    EXPECT_EQ(hostsim::FireProjectEvent(APINotify_Close), NoError);
+    EXPECT_TRUE(hostsim::EscapedExceptions().empty());
+    ASSERT_FALSE(hostsim::ReportLog().empty());
+    EXPECT_TRUE(hostsim::ReportLog().back().withAlert);
+    EXPECT_THAT(hostsim::ReportLog().back().Utf8(),
+                testing::HasSubstr("Injected exception in DG::ModelessBase::SendCloseRequest"));
 }
 
 TEST_F(ModuleTest, ProjectEventsCloseThePaletteAndListTheTextureLibraryAgain) {
