@@ -16,3 +16,5 @@ endfunction()
 pelmo_bench(bench_catalogue CatalogueImportBench.cpp pelmo_catalogue_ac26)
 # The colour manager's opening (import and palette rebuild) against the import alone.
 pelmo_bench(bench_colour_manager ColorManagerOpenBench.cpp pelmo_app_ac26)
+# One paint-mode click on projects of 100, 1,000 and 10,000 elements.
+pelmo_bench(bench_paint_click PaintClickBench.cpp pelmo_paint_ac26)

@@ -2,13 +2,18 @@
 set(PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/SurfacePicking.cpp
     ${CMAKE_SOURCE_DIR}/Src/controllers/PaletteController.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintMode.cpp
+    ${CMAKE_SOURCE_DIR}/Src/controllers/SelectionEventGuard.cpp
+    ${CMAKE_SOURCE_DIR}/Src/SurfaceHandlers.cpp
 )
 set(TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/paint/SurfacePickingTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/PaintModeTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/SelectionEventGuardTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/paint/SurfaceHandlersTest.cpp
 )
 list(APPEND PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/view/PaletteDialog.cpp
-    ${CMAKE_SOURCE_DIR}/Src/controllers/PaintModePending.cpp
 )
 list(APPEND TESTS_PAINT_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/app/ColorManagerFixture.cpp

@@ -13,13 +13,23 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace hostsim {
 namespace {
 
+// The first index of each name of a type, so that a name costs the same in a large project.
+struct NameIndex {
+    std::unordered_map<std::u16string, Int32> names;
+    std::unordered_map<std::string, Int32> names8;
+};
+
 struct AttributeState {
     // Slot i holds index i + 1; an empty optional is a deleted slot.
     std::map<Int32, std::vector<std::optional<StoredAttribute>>> slots;
+    // Built when first asked for; an appended slot adds its names, a rename or deletion drops
+    // the type's index.
+    std::map<Int32, NameIndex> nameIndex;
     int releasedByDefsDispose = 0;
     bool modifyLeavesIndexUnset = false;
 };
@@ -55,20 +65,32 @@ std::u16string RequestedName(const API_Attr_Head& head) {
     return GS::UniString(FieldName8(head).c_str()).Units();
 }
 
-Int32 FindByName(Int32 typeID, const std::u16string& name) {
+void DropNameIndex(Int32 typeID) { State().nameIndex.erase(typeID); }
+
+const NameIndex& NamesOf(Int32 typeID) {
+    auto found = State().nameIndex.find(typeID);
+    if (found != State().nameIndex.end())
+        return found->second;
+    NameIndex index;
     const auto& slots = SlotsOf(typeID);
     for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] && slots[i]->name == name)
-            return static_cast<Int32>(i + 1);
-    return 0;
+        if (slots[i]) {
+            index.names.emplace(slots[i]->name, static_cast<Int32>(i + 1));
+            index.names8.emplace(slots[i]->name8, static_cast<Int32>(i + 1));
+        }
+    return State().nameIndex.emplace(typeID, std::move(index)).first->second;
+}
+
+Int32 FindByName(Int32 typeID, const std::u16string& name) {
+    const auto& names = NamesOf(typeID).names;
+    auto found = names.find(name);
+    return found != names.end() ? found->second : 0;
 }
 
 Int32 FindByName8(Int32 typeID, const std::string& name8) {
-    const auto& slots = SlotsOf(typeID);
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] && slots[i]->name8 == name8)
-            return static_cast<Int32>(i + 1);
-    return 0;
+    const auto& names = NamesOf(typeID).names8;
+    auto found = names.find(name8);
+    return found != names.end() ? found->second : 0;
 }
 
 // The attribute a header names: by the Unicode name when it is set and not empty, else by the
@@ -196,6 +218,12 @@ Int32 Append(StoredAttribute stored) {
     stored.record.header.index = index;
     stored.record.header.guid = detail::NextGuid();
     SetName8(stored.record.header, stored.name8);
+    // A new last slot: an index already built only gains its names (earlier slots keep theirs).
+    auto built = State().nameIndex.find(stored.record.header.typeID);
+    if (built != State().nameIndex.end()) {
+        built->second.names.emplace(stored.name, index);
+        built->second.names8.emplace(stored.name8, index);
+    }
     slots.emplace_back(std::move(stored));
     return index;
 }
@@ -430,6 +458,7 @@ GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefEx
     if (!name.empty() && name != stored->name) {
         stored->name = name;
         stored->name8 = Utf8(name);
+        DropNameIndex(head.typeID);
     }
     SetName8(stored->record.header, stored->name8);
     stored->parts = std::move(parts);
@@ -455,6 +484,7 @@ GSErrCode DeleteIndices(Int32 typeID, const std::vector<Int32>& indices, const c
             continue; // listed twice
         detail::RecordChange(call, "deleted " + Describe(*slot));
         slot.reset();
+        DropNameIndex(typeID);
     }
     return NoError;
 }
