@@ -44,10 +44,7 @@ endfunction()
 function(pelmo_add_generation gen)
     set(sfx _ac${gen})
 
-    # Shared: the host program and the add-on module it loads use one host.
-    add_library(hostsim${sfx} SHARED ${HOSTSIM_SOURCES})
-    set(hostsim${sfx}_SCOPE PUBLIC)
-    target_include_directories(hostsim${sfx} PUBLIC ${PELMO_INCLUDE_DIRS})
+    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}")
     target_include_directories(hostsim${sfx} ${hostsim${sfx}_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
     if(NOT HOSTSIM_SOURCES)
         target_include_directories(hostsim${sfx} INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
