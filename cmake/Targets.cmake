@@ -14,10 +14,15 @@ set(PELMO_INCLUDE_DIRS
     ${CMAKE_SOURCE_DIR}/Src
     ${CMAKE_SOURCE_DIR}/zulpa_lib/src)
 
-# A static library of the given sources, or an interface library while the area has none.
+# A static library of the given sources (shared with SHARED after the sources), or an
+# interface library while the area has none.
 function(pelmo_library name sources)
+    set(_kind STATIC)
+    if("SHARED" IN_LIST ARGN)
+        set(_kind SHARED)
+    endif()
     if(sources)
-        add_library(${name} STATIC ${sources})
+        add_library(${name} ${_kind} ${sources})
         target_include_directories(${name} PUBLIC ${PELMO_INCLUDE_DIRS})
         set(${name}_SCOPE PUBLIC PARENT_SCOPE)
     else()
@@ -44,7 +49,9 @@ endfunction()
 function(pelmo_add_generation gen)
     set(sfx _ac${gen})
 
-    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}")
+    # The stand-in is one shared library per generation: the host program and the add-on
+    # module link the same instance of its state, and the module never embeds it.
+    pelmo_library(hostsim${sfx} "${HOSTSIM_SOURCES}" SHARED)
     target_include_directories(hostsim${sfx} ${hostsim${sfx}_SCOPE} ${CMAKE_SOURCE_DIR}/hostsim/include)
     if(NOT HOSTSIM_SOURCES)
         target_include_directories(hostsim${sfx} INTERFACE ${CMAKE_SOURCE_DIR}/hostsim/include)
@@ -57,6 +64,9 @@ function(pelmo_add_generation gen)
     endif()
     pelmo_link(hostsim${sfx} ${PELMO_PUGIXML} utf8cpp Boost::headers Boost::filesystem
                PNG::PNG JPEG::JPEG ${CMAKE_DL_LIBS})
+    if(PELMO_PUGIXML STREQUAL "pugixml::static" AND HOSTSIM_SOURCES)
+        target_link_options(hostsim${sfx} PRIVATE -Wl,--exclude-libs,libpugixml.a)
+    endif()
 
     # Foundation: exceptions, conversions, platform layer, XML import, report writer.
     pelmo_library(pelmo_base${sfx} "${BASE_SOURCES}")
