@@ -18,3 +18,5 @@ pelmo_bench(bench_catalogue CatalogueImportBench.cpp pelmo_catalogue_ac26)
 pelmo_bench(bench_colour_manager ColorManagerOpenBench.cpp pelmo_app_ac26)
 # One paint-mode click on projects of 100, 1,000 and 10,000 elements.
 pelmo_bench(bench_paint_click PaintClickBench.cpp pelmo_paint_ac26)
+# Placement of palettes against the synchronisation context's bare write of their materials.
+pelmo_bench(bench_placement PlacementBench.cpp pelmo_app_ac26)

@@ -207,10 +207,11 @@ void ColorManagerController::PlaceACAttributes() {
         objects.Add(material);
     }
 
-    // Queued names that a palette variation still stands for are kept.
+    // Queued names that a palette variation still stands for are kept; without a queue
+    // there is nothing to look up.
     std::unordered_set<std::u16string> paletteNames;
     std::unordered_set<const ProductVariation*> paletteEntries;
-    for (std::size_t i = 0; i < paletteVariations.size(); ++i) {
+    for (std::size_t i = 0; !materialsToDelete.empty() && i < paletteVariations.size(); ++i) {
         paletteEntries.insert(paletteVariations[i].get());
         paletteNames.insert(paletteVariations[i]->ComposeMaterialName(separator));
         for (const auto& name : paletteMaterials[i])
@@ -240,6 +241,10 @@ void ColorManagerController::PlaceACAttributes() {
             if (!indices.empty()) {
                 int* block = reinterpret_cast<int*>(
                     BMAllocatePtr(static_cast<GSSize>(indices.size() * sizeof(int)), 2, 0));
+                if (block == nullptr)
+                    throw lumvex::LumvexException(
+                        "An error has occured while attempting to delete materials: " +
+                        GetErrorName(APIERR_MEMFULL));
                 std::copy(indices.begin(), indices.end(), block);
                 API_Attr_Head head{};
                 head.typeID = API_AttrType_SurfaceMaterial;

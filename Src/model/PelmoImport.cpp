@@ -7,12 +7,16 @@
 #include "model/VariationName.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <locale>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -63,14 +67,15 @@ lumvex::LumvexException _LocalizedError(short index) {
 // One coordinate of "@pos": the standard unsigned conversion (a text without digits raises
 // std::invalid_argument), then the grid's limits. A negative number, which the conversion
 // wraps around, is out of them.
-unsigned _ReadCoordinate(const char* first, const char* last, const std::string& posText) {
+unsigned _ReadCoordinate(const char* first, const char* last, const char* posText) {
     unsigned long value = 0;
     // Up to five plain digits read alike without the standard conversion's overhead.
-    const bool plainDigits = first != last && last - first <= 5 &&
-                             std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
-    if (plainDigits) {
-        std::from_chars(first, last, value);
-    } else {
+    bool plainDigits = first != last && last - first <= 5;
+    for (const char* c = first; plainDigits && c != last; ++c) {
+        plainDigits = *c >= '0' && *c <= '9';
+        value = value * 10 + static_cast<unsigned long>(*c - '0');
+    }
+    if (!plainDigits) {
         try {
             value = std::stoul(std::string(first, last), nullptr, 10);
         } catch (const std::out_of_range&) {
@@ -83,7 +88,7 @@ unsigned _ReadCoordinate(const char* first, const char* last, const std::string&
             value = 0;
     }
     if (value < 1 || value > ColorChart::MaxGridCoordinate)
-        throw lumvex::LumvexException("Invalid color position: " + posText);
+        throw lumvex::LumvexException(std::string("Invalid color position: ") + posText);
     return static_cast<unsigned>(value);
 }
 
@@ -106,7 +111,116 @@ std::vector<std::string> SplitCatalogueTokens(const std::string& text) {
     return tokens;
 }
 
+// VariationMaker
+
+struct VariationMaker::Block {
+    // Room for the variations of a block and their control blocks.
+    static constexpr std::size_t Variations = 128;
+    static constexpr std::size_t ControlRoom = 4 * sizeof(void*); // a control block
+    static constexpr std::size_t Capacity = Variations * (sizeof(ProductVariation) + ControlRoom);
+
+    // One for the maker while it fills the block, one for each control block not yet freed and
+    // one for each variation the block may still take: taking one costs no atomic operation.
+    std::atomic<std::size_t> owners{1 + Variations};
+    std::size_t made = 0;
+    std::size_t used = 0;
+    alignas(std::max_align_t) unsigned char storage[Capacity];
+
+    static std::size_t Aligned(std::size_t offset, std::size_t alignment) {
+        return (offset + alignment - 1) & ~(alignment - 1);
+    }
+    bool HasRoom() const {
+        const std::size_t control =
+            Aligned(Aligned(used, alignof(ProductVariation)) + sizeof(ProductVariation),
+                    alignof(std::max_align_t));
+        return made < Variations && control + ControlRoom <= Capacity;
+    }
+    void* Take(std::size_t size, std::size_t alignment) {
+        const std::size_t start = Aligned(used, alignment);
+        used = start + size;
+        return storage + start;
+    }
+    static void Release(Block* block, std::size_t count = 1) {
+        if (block->owners.fetch_sub(count, std::memory_order_acq_rel) == count)
+            delete block;
+    }
+    // The maker leaves the block, giving up the variations it did not make.
+    static void Leave(Block* block) { Release(block, 1 + Variations - block->made); }
+};
+
+namespace {
+
+// Ends a variation made in a block; its storage goes with the block.
+struct DestroyInBlock {
+    void operator()(ProductVariation* variation) const { variation->~ProductVariation(); }
+};
+
+// Places a variation's control block next to it in the block; freeing it releases the block.
+template <typename T> struct BlockAllocator {
+    using value_type = T;
+    VariationMaker::Block* block;
+
+    explicit BlockAllocator(VariationMaker::Block* b) : block(b) {}
+    template <typename U> BlockAllocator(const BlockAllocator<U>& other) : block(other.block) {}
+
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) <= VariationMaker::Block::ControlRoom &&
+                          alignof(T) <= alignof(std::max_align_t),
+                      "a control block fits the room kept for it");
+        if (n != 1)
+            throw std::bad_alloc();
+        ++block->made; // owns the count it was given when the block was made
+        return static_cast<T*>(block->Take(sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, std::size_t) { VariationMaker::Block::Release(block); }
+
+    template <typename U> bool operator==(const BlockAllocator<U>& other) const {
+        return block == other.block;
+    }
+    template <typename U> bool operator!=(const BlockAllocator<U>& other) const {
+        return block != other.block;
+    }
+};
+
+} // namespace
+
+VariationMaker::~VariationMaker() {
+    if (block)
+        Block::Leave(block);
+}
+
+std::shared_ptr<ProductVariation> VariationMaker::Make() {
+    if (!block || !block->HasRoom()) {
+        Block* fresh = new Block;
+        if (block)
+            Block::Leave(block);
+        block = fresh;
+    }
+    auto* variation =
+        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation();
+    return std::shared_ptr<ProductVariation>(variation, DestroyInBlock(),
+                                             BlockAllocator<ProductVariation>(block));
+}
+
 // PelmoImportContext
+
+std::size_t PelmoImportContext::IdHashes::Of(const ProductDBElement& element) {
+    Entry& entry = entries[(reinterpret_cast<std::uintptr_t>(&element) >> 4) & (Size - 1)];
+    if (entry.element != &element) {
+        entry.element = &element;
+        entry.hash = std::hash<std::u16string>()(element.id);
+    }
+    return entry.hash;
+}
+
+std::size_t PelmoImportContext::IdHashes::OfBaser(const std::u16string& text) {
+    if (!baserHashed || text != baser) {
+        baser = text;
+        baserHash = std::hash<std::u16string>()(text);
+        baserHashed = true;
+    }
+    return baserHash;
+}
 
 template <typename T>
 T PelmoImportContext::ImportOrDefault(const pugi::xml_node& node, const char* query) const {
@@ -134,8 +248,8 @@ T PelmoImportContext::ImportRequired(const pugi::xml_node& node, const char* que
         return _Convert<T>(attribute.as_string(""));
     // A missing attribute fails here with the framework's message.
     return lumvex::importers::ValueImporter<PelmoImportContext, T, pugi::xpath_node,
-                                            PelmoImportCategory>()(
-        *this, SelectNodeSafe<T>(node, query));
+                                            PelmoImportCategory>()(*this,
+                                                                   SelectNodeSafe<T>(node, query));
 }
 
 template std::string PelmoImportContext::ImportRequired<std::string>(const pugi::xml_node&,
@@ -186,19 +300,72 @@ const std::shared_ptr<T>& PelmoImportContext::_Resolve(const std::u16string& key
     return found.first->second; // map entries stay where they are
 }
 
+namespace {
+
+// Whether `text` (NUL-terminated) is `known` (inline: the texts are short ids).
+bool _SameText(const std::string& known, const char* text) {
+    const char* k = known.c_str();
+    while (*k && *k == *text) {
+        ++k;
+        ++text;
+    }
+    return *k == *text;
+}
+
+// Whether the ASCII `text` is `id`; false for any other byte.
+bool _SameAsciiId(const std::u16string& id, const char* text) {
+    std::size_t i = 0;
+    for (; text[i]; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80 || i == id.size() || id[i] != text[i])
+            return false;
+    return i == id.size();
+}
+
+} // namespace
+
+template <typename T> const std::shared_ptr<T>* PelmoImportContext::_NextListed(const char* text) {
+    if constexpr (std::is_same<T, Color>::value) {
+        // Rows come in the order of the listed colours: the colour after the one found last.
+        const auto listed = productDB->Colors();
+        const std::size_t next = lastListedColor + 1;
+        if (next < listed.size() && text[0] && _SameAsciiId(listed[next]->id, text))
+            return &listed[next];
+    }
+    return nullptr;
+}
+
+template <typename T> void PelmoImportContext::_NoteResolved(const std::shared_ptr<T>* element) {
+    if constexpr (std::is_same<T, Color>::value) {
+        const auto listed = productDB->Colors();
+        if (listed.empty())
+            return;
+        const std::shared_ptr<Color>* first = &*listed.begin();
+        const std::less<const std::shared_ptr<Color>*> before;
+        if (!before(element, first) && before(element, first + listed.size()))
+            lastListedColor = static_cast<std::size_t>(element - first);
+    }
+}
+
 template <typename T> const std::shared_ptr<T>& PelmoImportContext::_ResolveText(const char* text) {
     using Recent = RecentReferences<T>;
+    Recent& recent = std::get<Recent>(recentReferences);
+    // Rows of one colour follow each other and repeat a few other references.
+    if (recent.last && _SameText(recent.last->text, text))
+        return *recent.last->element;
     std::size_t hash = 0;
     for (const char* c = text; *c; ++c)
         hash = hash * 31 + static_cast<unsigned char>(*c);
-    typename Recent::Entry& recent =
-        std::get<Recent>(recentReferences).entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
-    if (recent.element && recent.text == text)
-        return *recent.element;
-    const std::shared_ptr<T>& element = _Resolve<T>(_Convert<std::u16string>(text));
-    recent.text = text;
-    recent.element = &element;
-    return element;
+    typename Recent::Entry& entry = recent.entries[(hash ^ (hash >> 5)) & (Recent::Size - 1)];
+    recent.last = &entry;
+    if (entry.element && _SameText(entry.text, text))
+        return *entry.element;
+    const std::shared_ptr<T>* element = _NextListed<T>(text);
+    if (!element)
+        element = &_Resolve<T>(_Convert<std::u16string>(text));
+    _NoteResolved(element);
+    entry.text = text;
+    entry.element = element;
+    return *element;
 }
 
 PelmoImportContext::PelmoImportContext() {
@@ -273,13 +440,13 @@ const std::u16string& PelmoImportContext::Separator() {
 
 namespace {
 
-// Whether the attribute name `name` is `expected` (inline: rows have few, short names).
-bool _IsName(const char* name, const char* expected) {
-    while (*name && *name == *expected) {
-        ++name;
-        ++expected;
-    }
-    return *name == *expected;
+// Whether the attribute name `name` is `expected`, compared character by character up to the
+// first difference (unrolled: rows have few, short names).
+template <std::size_t N> bool _IsName(const char* name, const char (&expected)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != expected[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -306,9 +473,7 @@ PelmoImportContext::RowAttributes::RowAttributes(const pugi::xml_node& node) {
             slot = _IsName(name, "id") ? &id : nullptr;
             break;
         case 'p':
-            slot = _IsName(name, "pos")         ? &pos
-                   : _IsName(name, "produkter") ? &product
-                                                : nullptr;
+            slot = _IsName(name, "pos") ? &pos : _IsName(name, "produkter") ? &product : nullptr;
             break;
         case 's':
             slot = _IsName(name, "std.nr") ? &color : nullptr;
@@ -350,8 +515,8 @@ PelmoImportContext::_ReadVariationRow(const pugi::xml_node& node, const RowAttri
 
     // Column before the first ".", row after it; without a "." the text is both.
     row.posText = _RequiredText<std::string>(a.pos, node, "@pos");
-    const char* const pos = row.posText.c_str();
-    const char* const end = pos + row.posText.size();
+    const char* const pos = row.posText;
+    const char* const end = pos + std::strlen(pos);
     const char* const dot = std::find(pos, end, '.');
     row.column = _ReadCoordinate(pos, dot, row.posText);
     row.row = dot == end ? row.column : _ReadCoordinate(dot + 1, end, row.posText);
@@ -376,12 +541,12 @@ void PelmoImportContext::_PlaceColor(const VariationRow& row, const std::shared_
     // A colour already in the grid is not placed again, so its grid does not grow.
     if (after != before && !chart.ContainsColor(color->id)) {
         if (after > ColorChart::MaxGridSlots)
-            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+            throw lumvex::LumvexException(std::string("Invalid color position: ") + row.posText +
                                           " (the grid of color chart " + chart.IdStr() +
                                           " would exceed " +
                                           std::to_string(ColorChart::MaxGridSlots) + " slots)");
         if (allGridSlots - before + after > MaxAllGridSlots)
-            throw lumvex::LumvexException("Invalid color position: " + row.posText +
+            throw lumvex::LumvexException(std::string("Invalid color position: ") + row.posText +
                                           " (the grids of all color charts would exceed " +
                                           std::to_string(MaxAllGridSlots) + " slots)");
     }
@@ -413,8 +578,8 @@ bool PelmoImportContext::_PlaceRow(const VariationRow& row) {
     return true;
 }
 
-std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) const {
-    auto variation = std::make_shared<ProductVariation>();
+std::shared_ptr<ProductVariation> PelmoImportContext::_NewVariation(const VariationRow& row) {
+    std::shared_ptr<ProductVariation> variation = variationMaker.Make();
     if (!row.key.empty())
         variation->id = row.key;
     if (!row.exclude.empty())
@@ -432,7 +597,14 @@ void PelmoImportContext::_NameRow(const VariationRow& row) {
     }
     // A reference's text is the id of the element it resolves to.
     const Product& product = **row.product;
-    rowName.SetProduct(product.id, product.name, (*row.gloss)->id, Separator());
+    const Gloss& gloss = **row.gloss;
+    auto found = productParts.find({&product, &gloss});
+    if (found == productParts.end())
+        found = productParts
+                    .emplace(std::piecewise_construct, std::forward_as_tuple(&product, &gloss),
+                             std::forward_as_tuple(product.id, product.name, gloss.id, Separator()))
+                    .first;
+    rowName.UseProduct(found->second); // map entries stay where they are
 }
 
 void PelmoImportContext::_BindVariation(ProductVariation& variation, const VariationRow& row,
@@ -470,17 +642,25 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     // The duplicate check's slots of the row's first variations load while the row is placed
     // and named, those of later ones a few variations ahead.
     const std::size_t ahead = 4;
+    if (hashedChart != chart.get()) {
+        textureIdHashes.clear();
+        for (const auto& texture : chart->textures)
+            textureIdHashes.push_back(std::hash<std::u16string>()(texture->id));
+        hashedChart = chart.get();
+    }
     productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
-                                    row.baser);
+                                    row.baser, idHashes.Of(**row.color), idHashes.Of(**row.product),
+                                    idHashes.OfBaser(row.baser));
     auto next = chart->textures.begin();
-    for (std::size_t i = 0; i < ahead && next != chart->textures.end(); ++i, ++next)
-        productDB->PrefetchVariation(**next);
+    std::size_t nextIndex = 0;
+    for (; nextIndex < ahead && next != chart->textures.end(); ++nextIndex, ++next)
+        productDB->PrefetchVariation(**next, textureIdHashes[nextIndex]);
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
     for (const auto& texture : chart->textures) {
         if (next != chart->textures.end())
-            productDB->PrefetchVariation(**next++);
+            productDB->PrefetchVariation(**next++, textureIdHashes[nextIndex++]);
         std::shared_ptr<ProductVariation> variation = _NewVariation(row);
         _BindVariation(*variation, row, texture);
         // Variations are not registered: no rule refers to one.
@@ -502,8 +682,8 @@ using pelmo::PelmoImportContext;
 
 namespace {
 
-template <typename T> using Importer =
-    ObjectImporter<PelmoImportContext, T, pugi::xml_node, PelmoImportCategory>;
+template <typename T>
+using Importer = ObjectImporter<PelmoImportContext, T, pugi::xml_node, PelmoImportCategory>;
 
 // Makes a T and reads the attributes common to all elements into it.
 template <typename T>
@@ -624,9 +804,8 @@ void Importer<pelmo::ProductVariation>::operator()(PelmoImportContext& context,
 }
 
 pelmo::ProductDB
-ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportCategory, void,
-              void, void>::operator()(PelmoImportContext& context,
-                                      const pugi::xml_node& root) const {
+ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportCategory, void, void,
+              void>::operator()(PelmoImportContext& context, const pugi::xml_node& root) const {
     pelmo::ProductDB db;
     context.productDB = &db;
     try {

@@ -12,28 +12,47 @@
 #include "model/ProductDBElements.hpp"
 #include "model/VariationName.hpp"
 
-#include <pugixml.hpp>
-
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pelmo {
 
 struct PelmoImportCategory {};
 
+// Makes variations side by side in blocks of storage rather than one allocation each. Every
+// variation keeps a control block of its own, next to it in the block, so its shared pointers
+// count, share and reach it through shared_from_this as those of std::make_shared do; it is
+// destroyed with its last owner, and a block is freed with the last variation made in it.
+class VariationMaker {
+public:
+    VariationMaker() = default;
+    VariationMaker(const VariationMaker&) = delete;
+    VariationMaker& operator=(const VariationMaker&) = delete;
+    ~VariationMaker();
+
+    std::shared_ptr<ProductVariation> Make();
+
+    struct Block;
+
+private:
+    Block* block = nullptr; // the block being filled
+};
+
 class PelmoImportContext : public lumvex::ImportContext<PelmoImportContext, ProductDBElement,
                                                         std::u16string, PelmoImportCategory> {
 public:
     PelmoImportContext();
 
-    ProductDB* productDB = nullptr; // the catalogue being filled, not owned
+    ProductDB* productDB = nullptr;          // the catalogue being filled, not owned
     std::shared_ptr<Texture> currentTexture; // texture of the variation being imported
 
     // The optional value of `query` (an attribute "@name" or an XPath query); the empty text
@@ -63,7 +82,7 @@ public:
         std::u16string key; // "@id"
         std::set<std::string> exclude;
         std::u16string baser;
-        std::string posText;
+        const char* posText = ""; // in the document, which outlives the row
         unsigned row = 0, column = 0;
         // The elements referred to, where the context keeps its resolutions for the whole
         // import (so no row takes a share of them); gloss, colour and product are not null.
@@ -114,6 +133,10 @@ private:
     // The element that an attribute's text refers to; a text resolved recently is recognised
     // without converting it again.
     template <typename T> const std::shared_ptr<T>& _ResolveText(const char* text);
+    // For colours, the listed one after the one resolved last when `text` is its id; else null.
+    template <typename T> const std::shared_ptr<T>* _NextListed(const char* text);
+    template <typename T> void _NoteResolved(const std::shared_ptr<T>* element);
+    std::size_t lastListedColor = 0; // position of the listed colour resolved last
     template <typename T>
     using ResolvedReferences = std::unordered_map<std::u16string, std::shared_ptr<T>>;
     // The texts last resolved of one kind, each in the entry of its own small hash: rows
@@ -125,6 +148,7 @@ private:
             const std::shared_ptr<T>* element = nullptr;
         };
         std::array<Entry, Size> entries;
+        const Entry* last = nullptr; // the entry of the text resolved last
     };
 
     // The steps shared by every texture of a row: the exclusions, the colour's gloss and its
@@ -133,7 +157,7 @@ private:
     // Places a colour at the row's position, naming the position text when the chart's grid or
     // the grids of all charts would exceed their limit.
     void _PlaceColor(const VariationRow& row, const std::shared_ptr<Color>& color);
-    std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row) const;
+    std::shared_ptr<ProductVariation> _NewVariation(const VariationRow& row);
     // Composes the name parts that every variation of a row that is not excluded shares.
     void _NameRow(const VariationRow& row);
     // Binds a variation of the row last named to a texture and names it.
@@ -156,11 +180,43 @@ private:
     const Color* lastGlossColor = nullptr;
     const Gloss* lastGloss = nullptr;
     std::unordered_map<const Color*, std::u16string> luminanceTexts;
-    std::istringstream numberStream; // classic locale
+    std::istringstream numberStream;   // classic locale
     utils::VariationNameParts rowName; // of the row last named
+    // Name parts of each product and gloss that rows combine; elements do not change while
+    // rows are read.
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Product*, const Gloss*>& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<std::pair<const Product*, const Gloss*>,
+                       utils::VariationNameParts::ProductParts, PairHash>
+        productParts;
     const Color* lastNamedColor = nullptr; // rows of one colour follow each other
     std::u16string separator;
     bool separatorRead = false;
+    VariationMaker variationMaker;
+    // std::hash of the ids of the textures of the chart whose rows were read last, in the
+    // chart's order.
+    const ColorChart* hashedChart = nullptr;
+    std::vector<std::size_t> textureIdHashes;
+    // std::hash of the ids of the colours and products and of the base paint texts that rows
+    // referred to recently; elements do not change while rows are read.
+    struct IdHashes {
+        std::size_t Of(const ProductDBElement& element);
+        std::size_t OfBaser(const std::u16string& text);
+
+    private:
+        static constexpr std::size_t Size = 32; // a power of two
+        struct Entry {
+            const ProductDBElement* element = nullptr;
+            std::size_t hash = 0;
+        };
+        std::array<Entry, Size> entries;
+        std::u16string baser;
+        std::size_t baserHash = 0;
+        bool baserHashed = false;
+    } idHashes;
 };
 
 // Tokens of an exclusion or texture list: the longest runs of characters that are neither
@@ -183,12 +239,12 @@ struct ValueImporter<pelmo::PelmoImportContext, pelmo::ProductDB, pugi::xml_node
                                 const pugi::xml_node& root) const;
 };
 
-#define PELMO_OBJECT_IMPORTER(Type)                                                             \
-    template <>                                                                                 \
-    struct ObjectImporter<pelmo::PelmoImportContext, Type, pugi::xml_node,                      \
-                          pelmo::PelmoImportCategory, void, void, void> {                       \
-        void operator()(pelmo::PelmoImportContext& context, const pugi::xml_node& node,         \
-                        std::shared_ptr<Type>& out, std::u16string& key) const;                 \
+#define PELMO_OBJECT_IMPORTER(Type)                                                                \
+    template <>                                                                                    \
+    struct ObjectImporter<pelmo::PelmoImportContext, Type, pugi::xml_node,                         \
+                          pelmo::PelmoImportCategory, void, void, void> {                          \
+        void operator()(pelmo::PelmoImportContext& context, const pugi::xml_node& node,            \
+                        std::shared_ptr<Type>& out, std::u16string& key) const;                    \
     }
 
 // The attributes common to all elements ("@id", "@exclude"); fills `out` when it is set,

@@ -6,9 +6,8 @@
 #include "lumvex/core/Platform.hpp"
 #include "model/VariationName.hpp"
 
-#include <boost/container_hash/hash.hpp>
-
 #include <algorithm>
+#include <boost/container_hash/hash.hpp>
 #include <cstdint>
 #include <functional>
 #include <locale>
@@ -99,9 +98,15 @@ std::size_t ProductDB::_HashRow(const ColorChart* chart, const std::u16string& c
                                 const Gloss* gloss, const std::u16string& productId,
                                 const std::u16string& baser) {
     const std::hash<std::u16string> text;
-    std::size_t seed = text(colorId);
-    boost::hash_combine(seed, text(productId));
-    boost::hash_combine(seed, text(baser));
+    return _HashRow(chart, text(colorId), gloss, text(productId), text(baser));
+}
+
+std::size_t ProductDB::_HashRow(const ColorChart* chart, std::size_t colorIdHash,
+                                const Gloss* gloss, std::size_t productIdHash,
+                                std::size_t baserHash) {
+    std::size_t seed = colorIdHash;
+    boost::hash_combine(seed, productIdHash);
+    boost::hash_combine(seed, baserHash);
     boost::hash_combine(seed, gloss);
     boost::hash_combine(seed, chart);
     return seed;
@@ -111,9 +116,9 @@ std::size_t ProductDB::_HashRow(const ProductVariation& v) {
     return _HashRow(v.chart.get(), _IdOf(v.color), v.gloss.get(), _IdOf(v.product), v.baser);
 }
 
-std::uint32_t ProductDB::_HashVariation(const std::u16string& textureId, std::size_t rowHash) {
+std::uint32_t ProductDB::_HashVariation(std::size_t textureIdHash, std::size_t rowHash) {
     std::size_t seed = rowHash;
-    boost::hash_combine(seed, std::hash<std::u16string>()(textureId));
+    boost::hash_combine(seed, textureIdHash);
     return static_cast<std::uint32_t>(seed);
 }
 
@@ -162,10 +167,18 @@ std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
     return _HashRow(v);
 }
 
+std::uint32_t ProductDB::_VariationHash(const ProductVariation& variation,
+                                        std::size_t rowHash) const {
+    for (const PrefetchedVariation& p : prefetchedVariations)
+        if (p.texture == variation.texture.get() && p.texture && p.rowHash == rowHash)
+            return p.hash;
+    return _HashVariation(std::hash<std::u16string>()(_IdOf(variation.texture)), rowHash);
+}
+
 bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
     if (2 * (variations.size() + 1) > variationTable.size())
         _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    const std::uint32_t hash = _HashVariation(_IdOf(variation.texture), rowHash);
+    const std::uint32_t hash = _VariationHash(variation, rowHash);
     const std::size_t mask = variationTable.size() - 1;
     std::size_t i = _HomeSlot(hash);
     for (++variationProbes; variationTable[i].position; ++variationProbes) {
@@ -181,21 +194,41 @@ bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t 
 void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
                                      const Gloss* gloss, const Product& product,
                                      const std::u16string& baser) const {
+    const std::hash<std::u16string> text;
+    PrefetchVariationRow(chart, color, gloss, product, baser, text(color.id), text(product.id),
+                         text(baser));
+}
+
+void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
+                                     const Gloss* gloss, const Product& product,
+                                     const std::u16string& baser, std::size_t colorIdHash,
+                                     std::size_t productIdHash, std::size_t baserHash) const {
     PrefetchedRow& p = prefetchedRow;
-    p.hash = _HashRow(chart, color.id, gloss, product.id, baser);
+    p.hash = _HashRow(chart, colorIdHash, gloss, productIdHash, baserHash);
     p.chart = chart;
     p.color = &color;
     p.gloss = gloss;
     p.product = &product;
     p.baser = baser;
     p.valid = true;
+    for (PrefetchedVariation& v : prefetchedVariations)
+        v = PrefetchedVariation();
+    prefetchedVariationCount = 0;
 }
 
 void ProductDB::PrefetchVariation(const Texture& texture) const {
+    PrefetchVariation(texture, std::hash<std::u16string>()(texture.id));
+}
+
+void ProductDB::PrefetchVariation(const Texture& texture, std::size_t textureIdHash) const {
+    if (!prefetchedRow.valid)
+        return;
+    const std::uint32_t hash = _HashVariation(textureIdHash, prefetchedRow.hash);
+    prefetchedVariations[prefetchedVariationCount++ & (PrefetchedVariations - 1)] =
+        PrefetchedVariation{&texture, prefetchedRow.hash, hash};
 #if defined(__GNUC__) || defined(__clang__)
-    if (prefetchedRow.valid && !variationTable.empty())
-        __builtin_prefetch(
-            &variationTable[_HomeSlot(_HashVariation(texture.id, prefetchedRow.hash))]);
+    if (!variationTable.empty())
+        __builtin_prefetch(&variationTable[_HomeSlot(hash)]);
 #endif
 }
 
@@ -263,10 +296,9 @@ std::vector<std::shared_ptr<ColorChart>> ProductDB::FilterColorCharts(Paint_Type
     return result;
 }
 
-std::vector<std::shared_ptr<Product>> ProductDB::FilterProducts(const std::u16string& textureId,
-                                                                const std::u16string& chartId,
-                                                                const std::u16string& colorId,
-                                                                const std::u16string& glossCode) const {
+std::vector<std::shared_ptr<Product>>
+ProductDB::FilterProducts(const std::u16string& textureId, const std::u16string& chartId,
+                          const std::u16string& colorId, const std::u16string& glossCode) const {
     std::vector<std::shared_ptr<Product>> result;
     for (const auto& v : variations) {
         if (v->chart->id == chartId && v->color->id == colorId &&
@@ -277,11 +309,9 @@ std::vector<std::shared_ptr<Product>> ProductDB::FilterProducts(const std::u16st
     return result;
 }
 
-const std::shared_ptr<ProductVariation>&
-ProductDB::GetVariation(const std::shared_ptr<Texture>& texture,
-                        const std::shared_ptr<Color>& color,
-                        const std::shared_ptr<Product>& product,
-                        const std::shared_ptr<Gloss>& gloss) const {
+const std::shared_ptr<ProductVariation>& ProductDB::GetVariation(
+    const std::shared_ptr<Texture>& texture, const std::shared_ptr<Color>& color,
+    const std::shared_ptr<Product>& product, const std::shared_ptr<Gloss>& gloss) const {
     const std::u16string luminance =
         lumvex::converters::TransitiveConverter<double, std::string, std::u16string>()(
             color->luminance, std::locale::classic());
@@ -302,9 +332,9 @@ ProductDB::GetVariation(const std::shared_ptr<Texture>& texture,
 void ProductDB::AddLocalizedString(const std::u16string& key, const std::u16string& text) {
     const auto inserted = localizedStrings.emplace(key, text);
     if (!inserted.second)
-        throw lumvex::LumvexException("Error! Duplicate in localized string dictionary (ID: " +
-                                      lumvex::S(key) + ", Value already in dictionary: " +
-                                      lumvex::S(inserted.first->second) + ")!");
+        throw lumvex::LumvexException(
+            "Error! Duplicate in localized string dictionary (ID: " + lumvex::S(key) +
+            ", Value already in dictionary: " + lumvex::S(inserted.first->second) + ")!");
 }
 
 const std::u16string& ProductDB::GetLocalizedUString(const std::u16string& key) const {

@@ -5,7 +5,6 @@
 #include "model/ProductDBElements.hpp"
 
 #include <boost/range/iterator_range.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,9 +40,17 @@ public:
     // texture): the row's fields, whose hash is kept for the adding, then each texture whose
     // variation is to come, to start loading the part of the duplicate check it uses. They
     // change no contents of the catalogue.
+    // `textureIdHash` is std::hash of the texture's id; the hash of the variation computed from
+    // it is kept for the adding (the texture's id must not change until then).
     void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
                               const Product& product, const std::u16string& baser) const;
+    // The same with std::hash of the colour's id, the product's id and the base paint given.
+    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                              const Product& product, const std::u16string& baser,
+                              std::size_t colorIdHash, std::size_t productIdHash,
+                              std::size_t baserHash) const;
     void PrefetchVariation(const Texture& texture) const;
+    void PrefetchVariation(const Texture& texture, std::size_t textureIdHash) const;
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
@@ -80,10 +87,10 @@ public:
                                                          const std::u16string& glossCode) const;
     // The listed variation named after these four elements; throws lumvex::LumvexException
     // when the catalogue does not sell the combination.
-    const std::shared_ptr<ProductVariation>& GetVariation(const std::shared_ptr<Texture>& texture,
-                                                          const std::shared_ptr<Color>& color,
-                                                          const std::shared_ptr<Product>& product,
-                                                          const std::shared_ptr<Gloss>& gloss) const;
+    const std::shared_ptr<ProductVariation>&
+    GetVariation(const std::shared_ptr<Texture>& texture, const std::shared_ptr<Color>& color,
+                 const std::shared_ptr<Product>& product,
+                 const std::shared_ptr<Gloss>& gloss) const;
 
     // Throws lumvex::LumvexException for a key already present and keeps the first text.
     void AddLocalizedString(const std::u16string& key, const std::u16string& text);
@@ -109,7 +116,10 @@ private:
     static std::size_t _HashRow(const ColorChart* chart, const std::u16string& colorId,
                                 const Gloss* gloss, const std::u16string& productId,
                                 const std::u16string& baser);
-    static std::uint32_t _HashVariation(const std::u16string& textureId, std::size_t rowHash);
+    static std::size_t _HashRow(const ColorChart* chart, std::size_t colorIdHash,
+                                const Gloss* gloss, std::size_t productIdHash,
+                                std::size_t baserHash);
+    static std::uint32_t _HashVariation(std::size_t textureIdHash, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
     // The row hash of a variation; that of the last listed one when both are of one row.
     std::size_t _RowHashOf(const ProductVariation& v) const;
@@ -170,6 +180,17 @@ private:
         bool valid = false;
     };
     mutable PrefetchedRow prefetchedRow;
+    // Hashes of the variations of the prefetched row, by texture.
+    struct PrefetchedVariation {
+        const Texture* texture = nullptr;
+        std::size_t rowHash = 0;
+        std::uint32_t hash = 0;
+    };
+    static constexpr std::size_t PrefetchedVariations = 8; // a power of two
+    mutable PrefetchedVariation prefetchedVariations[PrefetchedVariations];
+    mutable std::size_t prefetchedVariationCount = 0;
+    // The hash of a variation of this row hash and texture.
+    std::uint32_t _VariationHash(const ProductVariation& variation, std::size_t rowHash) const;
 };
 
 template <>

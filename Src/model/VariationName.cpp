@@ -39,26 +39,36 @@ void VariationNameParts::SetColor(const std::u16string& colorId, const std::u16s
     colorParts += separator;
 }
 
-void VariationNameParts::SetProduct(const std::u16string& productId,
-                                    const std::u16string& productName,
-                                    const std::u16string& glossId,
-                                    const std::u16string& separator) {
+VariationNameParts::ProductParts::ProductParts(const std::u16string& productId,
+                                               const std::u16string& productName,
+                                               const std::u16string& glossId,
+                                               const std::u16string& separator) {
     static const std::u16string texturePrefix = lumvex::U(std::string("T"));
 
-    head.clear();
     head.reserve(productId.size() + separator.size() + texturePrefix.size());
     head += productId;
     head += separator;
     head += texturePrefix;
 
-    tail.clear();
     tail.reserve(productName.size() + separator.size() + glossId.size());
     tail += productName;
     tail += separator;
     tail += glossId;
 }
 
+void VariationNameParts::SetProduct(const std::u16string& productId,
+                                    const std::u16string& productName,
+                                    const std::u16string& glossId,
+                                    const std::u16string& separator) {
+    own = ProductParts(productId, productName, glossId, separator);
+    product = &own;
+}
+
+void VariationNameParts::UseProduct(const ProductParts& parts) { product = &parts; }
+
 void VariationNameParts::Compose(const std::u16string& textureId, std::u16string& name) const {
+    const std::u16string& head = product->head;
+    const std::u16string& tail = product->tail;
     name.clear();
     name.reserve(head.size() + textureId.size() + colorParts.size() + tail.size());
     name += head;

@@ -22,6 +22,10 @@ std::u16string ComposeVariationName(const std::u16string& textureId, const std::
 // ("|colorId|colorName|ncs|Lum<luminance>|") and the rest ("productName|glossId").
 class VariationNameParts {
 public:
+    VariationNameParts() = default;
+    VariationNameParts(const VariationNameParts&) = delete;
+    VariationNameParts& operator=(const VariationNameParts&) = delete;
+
     // Composes the colour's parts anew, reusing the room of the earlier ones.
     void SetColor(const std::u16string& colorId, const std::u16string& colorName,
                   const std::u16string& ncs, const std::u16string& luminance,
@@ -30,13 +34,24 @@ public:
     void SetProduct(const std::u16string& productId, const std::u16string& productName,
                     const std::u16string& glossId, const std::u16string& separator);
 
+    // The parts of a product and a gloss, composed once for all the names that share them.
+    struct ProductParts {
+        std::u16string head; // "productId|T"
+        std::u16string tail; // "productName|glossId"
+        ProductParts(const std::u16string& productId, const std::u16string& productName,
+                     const std::u16string& glossId, const std::u16string& separator);
+        ProductParts() = default;
+    };
+    // Takes the product's and the gloss's parts from `parts`, which outlive their use here.
+    void UseProduct(const ProductParts& parts);
+
     // The name of the variation with this texture id, written over `name`.
     void Compose(const std::u16string& textureId, std::u16string& name) const;
 
 private:
-    std::u16string head;
+    ProductParts own; // of SetProduct
+    const ProductParts* product = &own;
     std::u16string colorParts;
-    std::u16string tail;
 };
 
 } // namespace utils

@@ -5,6 +5,7 @@
 #include "Utils.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
+#include "lumvex/ac/interop/HostBoundary.hpp"
 #include "lumvex/ac/interop/ReportWriter.hpp"
 #include "lumvex/core/Platform.hpp"
 
@@ -176,10 +177,11 @@ void ColorManagerDialog::ToggleVariationViewMode(bool listMode) {
 }
 
 void ColorManagerDialog::_SelectionFailed(const char* what, const std::u16string& value) {
+    // Reported here, once, with the alert; the boundary lets the exception pass silently.
     const std::string message = what + lumvex::S(value);
-    lumvex::ac::interop::WriteReportText(lumvex::U(message), false);
+    lumvex::ac::interop::WriteReportText(lumvex::U(message), true);
     CloseWindow(false);
-    throw lumvex::LumvexException(message);
+    throw lumvex::ac::interop::ReportedException(message);
 }
 
 void ColorManagerDialog::ColorChartFilterChanged(

@@ -73,6 +73,7 @@ GSErrCode ACAPI_WriteReport(const GS::UniString& format, bool withAlert, const A
 // Runs `command` once, on the calling thread, with the write scope open; logs the name, the
 // result and every change made inside (hostsim::UndoLog). An exception thrown by the command
 // comes out unchanged. A call made while a command runs is refused with APIERR_NESTING.
-// Failed commands are not rolled back.
+// A command that answers non-zero or throws is rolled back: the project's attributes and
+// elements are put back as they were before it ran.
 GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& name,
                                     const std::function<GSErrCode()>& command);

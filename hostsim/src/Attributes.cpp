@@ -12,24 +12,24 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
 namespace hostsim {
 namespace {
 
-// The first index of each name of a type, so that a name costs the same in a large project.
+// The live attributes of one type by name: Unicode names are unique, 8-bit names may be
+// shared (the lowest index is found first).
 struct NameIndex {
-    std::unordered_map<std::u16string, Int32> names;
-    std::unordered_map<std::string, Int32> names8;
+    std::unordered_map<std::u16string, Int32> unicode;
+    std::unordered_map<std::string, std::set<Int32>> eightBit;
 };
 
 struct AttributeState {
     // Slot i holds index i + 1; an empty optional is a deleted slot.
     std::map<Int32, std::vector<std::optional<StoredAttribute>>> slots;
-    // Built when first asked for; an appended slot adds its names, a rename or deletion drops
-    // the type's index.
-    std::map<Int32, NameIndex> nameIndex;
+    std::map<Int32, NameIndex> names; // kept in step with slots
     int releasedByDefsDispose = 0;
     bool modifyLeavesIndexUnset = false;
 };
@@ -44,6 +44,23 @@ const bool registered = detail::OnReset([] { State() = AttributeState(); });
 std::vector<std::optional<StoredAttribute>>& SlotsOf(Int32 typeID) { return State().slots[typeID]; }
 
 std::string Utf8(const std::u16string& units) { return GS::UniString(units).ToCStr().Get(); }
+
+void IndexNames(const StoredAttribute& stored) {
+    NameIndex& names = State().names[stored.record.header.typeID];
+    names.unicode[stored.name] = stored.record.header.index;
+    names.eightBit[stored.name8].insert(stored.record.header.index);
+}
+
+void UnindexNames(const StoredAttribute& stored) {
+    NameIndex& names = State().names[stored.record.header.typeID];
+    names.unicode.erase(stored.name);
+    const auto found = names.eightBit.find(stored.name8);
+    if (found == names.eightBit.end())
+        return;
+    found->second.erase(stored.record.header.index);
+    if (found->second.empty())
+        names.eightBit.erase(found);
+}
 
 // The 8-bit name field holds at most its capacity less the terminator.
 void SetName8(API_Attr_Head& head, const std::string& name8) {
@@ -65,32 +82,16 @@ std::u16string RequestedName(const API_Attr_Head& head) {
     return GS::UniString(FieldName8(head).c_str()).Units();
 }
 
-void DropNameIndex(Int32 typeID) { State().nameIndex.erase(typeID); }
-
-const NameIndex& NamesOf(Int32 typeID) {
-    auto found = State().nameIndex.find(typeID);
-    if (found != State().nameIndex.end())
-        return found->second;
-    NameIndex index;
-    const auto& slots = SlotsOf(typeID);
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i]) {
-            index.names.emplace(slots[i]->name, static_cast<Int32>(i + 1));
-            index.names8.emplace(slots[i]->name8, static_cast<Int32>(i + 1));
-        }
-    return State().nameIndex.emplace(typeID, std::move(index)).first->second;
-}
-
 Int32 FindByName(Int32 typeID, const std::u16string& name) {
-    const auto& names = NamesOf(typeID).names;
-    auto found = names.find(name);
-    return found != names.end() ? found->second : 0;
+    const NameIndex& names = State().names[typeID];
+    const auto found = names.unicode.find(name);
+    return found != names.unicode.end() ? found->second : 0;
 }
 
 Int32 FindByName8(Int32 typeID, const std::string& name8) {
-    const auto& names = NamesOf(typeID).names8;
-    auto found = names.find(name8);
-    return found != names.end() ? found->second : 0;
+    const NameIndex& names = State().names[typeID];
+    const auto found = names.eightBit.find(name8);
+    return found != names.eightBit.end() ? *found->second.begin() : 0;
 }
 
 // The attribute a header names: by the Unicode name when it is set and not empty, else by the
@@ -212,19 +213,43 @@ void ReleaseDefs(API_AttributeDefExt& defs) {
     defs.zoneParams = nullptr;
 }
 
+// Puts a slot back as it was before a failed command changed it.
+void RestoreSlot(Int32 typeID, Int32 index, const std::optional<StoredAttribute>& old) {
+    auto& slots = SlotsOf(typeID);
+    if (index < 1 || static_cast<std::size_t>(index) > slots.size())
+        return;
+    auto& slot = slots[static_cast<std::size_t>(index - 1)];
+    if (slot)
+        UnindexNames(*slot);
+    slot = old;
+    if (slot)
+        IndexNames(*slot);
+}
+
+// Journals the slot's content before a change of the running command.
+void JournalSlot(Int32 typeID, Int32 index) {
+    std::optional<StoredAttribute> old = SlotsOf(typeID)[static_cast<std::size_t>(index - 1)];
+    detail::JournalUndo([typeID, index, old] { RestoreSlot(typeID, index, old); });
+}
+
 Int32 Append(StoredAttribute stored) {
-    auto& slots = SlotsOf(stored.record.header.typeID);
+    const Int32 typeID = stored.record.header.typeID;
+    auto& slots = SlotsOf(typeID);
     Int32 index = static_cast<Int32>(slots.size() + 1);
     stored.record.header.index = index;
     stored.record.header.guid = detail::NextGuid();
     SetName8(stored.record.header, stored.name8);
-    // A new last slot: an index already built only gains its names (earlier slots keep theirs).
-    auto built = State().nameIndex.find(stored.record.header.typeID);
-    if (built != State().nameIndex.end()) {
-        built->second.names.emplace(stored.name, index);
-        built->second.names8.emplace(stored.name8, index);
-    }
     slots.emplace_back(std::move(stored));
+    IndexNames(*slots.back());
+    // Undone newest first, so the slot is the last one again.
+    detail::JournalUndo([typeID, index] {
+        auto& all = SlotsOf(typeID);
+        if (static_cast<std::size_t>(index) != all.size())
+            return;
+        if (all.back())
+            UnindexNames(*all.back());
+        all.pop_back();
+    });
     return index;
 }
 
@@ -451,14 +476,16 @@ GSErrCode ACAPI_Attribute_ModifyExt(API_Attribute* attribute, API_AttributeDefEx
     if (GSErrCode e = PartsFromDefs(*attribute, defs, parts))
         return e;
 
+    JournalSlot(head.typeID, index);
     API_Guid guid = stored->record.header.guid;
     stored->record = Stripped(*attribute);
     stored->record.header.index = index;
     stored->record.header.guid = guid;
     if (!name.empty() && name != stored->name) {
+        UnindexNames(*stored);
         stored->name = name;
         stored->name8 = Utf8(name);
-        DropNameIndex(head.typeID);
+        IndexNames(*stored);
     }
     SetName8(stored->record.header, stored->name8);
     stored->parts = std::move(parts);
@@ -483,8 +510,9 @@ GSErrCode DeleteIndices(Int32 typeID, const std::vector<Int32>& indices, const c
         if (!slot)
             continue; // listed twice
         detail::RecordChange(call, "deleted " + Describe(*slot));
+        JournalSlot(typeID, index);
+        UnindexNames(*slot);
         slot.reset();
-        DropNameIndex(typeID);
     }
     return NoError;
 }
@@ -543,6 +571,7 @@ Int32 DefineAttribute(const API_Attribute& record, const std::u16string& name) {
         return AddAttribute(record, name);
     StoredAttribute* stored = nullptr;
     FindByIndex(typeID, index, stored);
+    JournalSlot(typeID, index);
     const API_Attr_Head head = stored->record.header;
     stored->record = Stripped(record);
     stored->record.header = head;

@@ -210,9 +210,19 @@ StoredElement* Find(const API_Guid& guid) {
 
 // Stores a new element under its guid and numbers its bodies.
 void Store(const StoredElement& element) {
-    State().positions.emplace(element.record.header.guid, State().elements.size());
+    const API_Guid guid = element.record.header.guid;
+    State().positions.emplace(guid, State().elements.size());
     State().elements.push_back(element);
     detail::ModelElementAdded(State().elements.back());
+    // Undone newest first, so the element is the last one again.
+    detail::JournalUndo([guid] {
+        ElementState& s = State();
+        if (s.elements.empty() || !(s.elements.back().record.header.guid == guid))
+            return;
+        detail::ModelElementRemoved(s.elements.back());
+        s.positions.erase(guid);
+        s.elements.pop_back();
+    });
 }
 
 // Which memo parts a mask selects; several bits may select the same part.
@@ -557,6 +567,13 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask,
         if (!PolygonFits(*poly, changed.parts))
             return APIERR_BADPOLY;
     changed.record.header.hasMemo = HasParts(changed.parts);
+    const API_Guid guid = stored->record.header.guid;
+    detail::JournalUndo([guid, old = *stored] {
+        if (StoredElement* element = Find(guid)) {
+            *element = old;
+            detail::ModelElementChanged(*element);
+        }
+    });
     *stored = changed;
     detail::ModelElementChanged(*stored);
     element->header.hasMemo = changed.record.header.hasMemo;

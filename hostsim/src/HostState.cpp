@@ -30,6 +30,7 @@ struct HostState {
     std::vector<UndoEntry> undo;
     bool inUndoScope = false;
     std::size_t runningUndoEntry = 0;
+    std::vector<std::function<void()>> journal; // of the running command
     Int32 currentDatabase = 1;
     bool groupsSuspended = false;
     std::vector<std::string> misuses;
@@ -175,6 +176,12 @@ void RecordChange(const std::string& call, const std::string& detail) {
         Change{call, detail, s.currentDatabase, s.groupsSuspended});
 }
 
+void JournalUndo(std::function<void()> undo) {
+    HostState& s = State();
+    if (s.inUndoScope)
+        s.journal.push_back(std::move(undo));
+}
+
 void SetCurrentDatabase(Int32 databaseType) { State().currentDatabase = databaseType; }
 Int32 CurrentDatabase() { return State().currentDatabase; }
 void SetGroupsSuspended(bool suspended) { State().groupsSuspended = suspended; }
@@ -255,18 +262,31 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& name,
     HostState& s = State();
     if (s.inUndoScope)
         return APIERR_NESTING;
-    s.undo.push_back(UndoEntry{name.Units(), 0, false, {}});
+    s.undo.push_back(UndoEntry{name.Units(), 0, false, false, {}});
     s.runningUndoEntry = s.undo.size() - 1;
+    s.journal.clear();
     std::size_t entry = s.runningUndoEntry;
+    // A failed body's changes are taken back, newest first.
+    auto rollBack = [entry] {
+        std::vector<std::function<void()>> journal;
+        journal.swap(State().journal);
+        for (auto undo = journal.rbegin(); undo != journal.rend(); ++undo)
+            (*undo)();
+        State().undo[entry].rolledBack = true;
+    };
     GSErrCode result = 0;
     try {
         UndoScope scope;
         result = command ? command() : GSErrCode(APIERR_BADPARS);
     } catch (...) {
         State().undo[entry].threw = true;
+        rollBack();
         throw;
     }
     State().undo[entry].result = result;
+    if (result != NoError)
+        rollBack();
+    State().journal.clear();
     return result;
 }
 

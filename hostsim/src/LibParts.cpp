@@ -7,6 +7,7 @@
 #include "hostsim/Host.hpp"
 
 #include <algorithm>
+#include <boost/filesystem/operations.hpp>
 #include <cstring>
 #include <vector>
 
@@ -221,3 +222,30 @@ GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart) {
     libPart->location = new IO::Location(part.path.c_str());
     return NoError;
 }
+
+namespace hostsim::detail {
+
+void LoadLibraryParts(const IO::Location& folder) {
+    GS::UniString path;
+    if (folder.ToPath(&path) != NoError)
+        return;
+    boost::system::error_code error;
+    std::vector<boost::filesystem::path> files;
+    for (boost::filesystem::directory_iterator it(path.ToCStr().Get(), error), end;
+         !error && it != end; it.increment(error))
+        if (it->path().extension() == ".gsm" && boost::filesystem::is_regular_file(it->path()))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string filePath = file.string();
+        if (std::any_of(Parts().begin(), Parts().end(),
+                        [&](const StoredLibPart& part) { return part.path == filePath; }))
+            continue;
+        LibPartDefinition part;
+        part.name = GS::UniString(file.stem().string().c_str()).Units();
+        part.path = filePath;
+        AddLibraryPart(part);
+    }
+}
+
+} // namespace hostsim::detail

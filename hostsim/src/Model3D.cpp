@@ -510,6 +510,19 @@ void detail::ModelElementChanged(const StoredElement& element) {
     }
 }
 
+void detail::ModelElementRemoved(const StoredElement& element) {
+    ModelState& s = State();
+    const auto found = s.ranges.find(element.record.header.guid);
+    if (found == s.ranges.end() || found->second.lbody != static_cast<Int32>(s.bodies.size()))
+        return;
+    const Int32 first = found->second.fbody;
+    s.bodies.resize(static_cast<std::size_t>(first - 1));
+    for (auto range = s.ranges.begin(); range != s.ranges.end();)
+        range = range->second.fbody >= first ? s.ranges.erase(range) : std::next(range);
+    if (s.current >= first)
+        s.current = 0;
+}
+
 GSErrCode detail::Get3DInfo(const API_Elem_Head& head, API_ElemInfo3D& info) {
     auto found = State().ranges.find(head.guid);
     if (found != State().ranges.end()) {

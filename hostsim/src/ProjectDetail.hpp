@@ -33,6 +33,8 @@ StoredElement* FindStoredElement(const API_Guid& guid);
 // bodies are built again when next fetched).
 void ModelElementAdded(const StoredElement& element);
 void ModelElementChanged(const StoredElement& element);
+// The newest element was taken back: its bodies, the last ones, go with it.
+void ModelElementRemoved(const StoredElement& element);
 
 // A deep copy of a parameter handle: its bytes, and the bytes of each parameter's array handle
 // (empty where a parameter has none).

@@ -88,6 +88,7 @@ void ReplaceLibraries(const GS::Array<API_LibraryInfo>& libraries) {
     for (const API_LibraryInfo& info : libraries)
         if (!Listed(before, info.location)) {
             detail::RunMasterScripts(info.location);
+            detail::LoadLibraryParts(info.location);
             for (const auto& listener : listeners)
                 listener(info.location);
         }

@@ -9,6 +9,7 @@
 #include "hostsim/Project.hpp"
 #include "hostsim/Selectors.hpp"
 #include "lumvex/TextConversion.hpp"
+#include "lumvex/ac/interop/LibPartHelpers.hpp"
 #include "lumvex/core/Platform.hpp"
 #include "support/TempFolder.hpp"
 
@@ -96,7 +97,12 @@ protected:
     void SetUp() override {
         ColorManagerTest::SetUp();
         WriteCatalogue(DialogCatalogue);
+        // The add-on's own texture library.
         boost::filesystem::create_directory(AddOnFile("PelmoLibrary"));
+        for (const auto& file : boost::filesystem::directory_iterator(
+                 boost::filesystem::path(PELMO_ADDON_DATA_DIR) / "PelmoLibrary"))
+            boost::filesystem::copy_file(file.path(),
+                                         AddOnFile("PelmoLibrary") / file.path().filename());
         boost::filesystem::create_directory(AddOnFile("Icons"));
         for (const char* icon : {"color_icon_prototype.png", "color_icon_prototype_small.png"})
             boost::filesystem::copy_file(boost::filesystem::path(PELMO_ADDON_DATA_DIR) / "Icons" /
@@ -140,6 +146,9 @@ TEST_F(ColorManagerDialogTest,
     ASSERT_TRUE(d.initialized);
     EXPECT_TRUE(ColorManagerDialog::loadedLib);
     ASSERT_EQ(1u, hostsim::LibraryList().GetSize()); // the texture library, listed now
+    // The host loaded the parts of the catalogue's textures from it.
+    for (const char16_t* part : {u"Fine02", u"Coarse05", u"Sand09"})
+        EXPECT_LT(0, lumvex::ac::interop::GetLibPartId(part)) << lumvex::S(part);
     EXPECT_EQ((std::vector<std::string>{"Exterior", "Interior"}), Rows(6));
     EXPECT_EQ(2, Selected(6));
     EXPECT_EQ((std::vector<std::string>{"Color names", "NCS codes"}), Rows(5));
@@ -177,7 +186,7 @@ TEST_F(ColorManagerDialogTest,
 }
 
 TEST_F(ColorManagerDialogTest, WithoutTheTextureLibraryItReportsAndIsNotInitialised) {
-    boost::filesystem::remove(AddOnFile("PelmoLibrary"));
+    boost::filesystem::remove_all(AddOnFile("PelmoLibrary"));
     ColorManagerDialog& d = OpenDialog();
 
     EXPECT_FALSE(d.initialized);
@@ -370,14 +379,12 @@ TEST_F(ColorManagerDialogTest, AFailedSelectionIsReportedReadablyAndCancelsTheDi
     EXPECT_FALSE(d.Invoke());
 
     EXPECT_EQ(DG::ModalDialog::Cancel, hostsim::Dialog(kDialog).closeResponse);
-    std::vector<std::string> lines;
-    for (const hostsim::ReportEntry& e : hostsim::ReportLog()) {
-        EXPECT_FALSE(e.formatMisuse);
-        lines.push_back(e.Utf8());
-    }
-    EXPECT_EQ((std::vector<std::string>{"Unable to select product: ",
-                                        "Exception in SpecChanged: Unable to select product: "}),
-              lines);
+    // Once, as the dialog words it, with the alert.
+    ASSERT_EQ(1u, hostsim::ReportLog().size());
+    const hostsim::ReportEntry& entry = hostsim::ReportLog()[0];
+    EXPECT_EQ("Unable to select product: ", entry.Utf8());
+    EXPECT_TRUE(entry.withAlert);
+    EXPECT_FALSE(entry.formatMisuse);
     EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     EXPECT_TRUE(controller->Palette().empty()); // the accept after it never ran
 }

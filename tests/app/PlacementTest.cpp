@@ -333,6 +333,75 @@ TEST_F(Placement, FailedDeletionThrowsAndKeepsTheQueue) {
     EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
 }
 
+// The surface materials in index order: "name/red".
+std::string MaterialsText() {
+    std::string text;
+    for (Int32 i = 1; i <= hostsim::AttributeSlots(API_AttrType_SurfaceMaterial); ++i)
+        if (const auto m = hostsim::Attribute(API_AttrType_SurfaceMaterial, i))
+            text +=
+                lumvex::S(m->name) + "/" + std::to_string(m->record.material.surfaceRGB.red) + " ";
+    return text;
+}
+
+struct StepFailure {
+    const char* label;
+    bool placedBefore; // a first placement made the materials, then one was edited and removed
+    std::function<void()> inject;
+    const char* message;
+};
+
+// The write step fails part-way: the host takes back everything it wrote; what the
+// master-script step defined, an undo step of its own, stays.
+TEST_F(Placement, AFailedWriteStepLeavesNothingOfItsOwn) {
+    const std::vector<StepFailure> cases = {
+        {"second write throws", false,
+         [] { hostsim::ThrowFromCall("ACAPI_Attribute_CreateExt", 1, 1); },
+         "Injected exception in ACAPI_Attribute_CreateExt"},
+        {"deletion refused after the writes", true,
+         [] { hostsim::FailCall("ACAPI_Attribute_DeleteMore", APIERR_REFUSEDCMD); },
+         "An error has occured while attempting to delete materials: APIERR_REFUSEDCMD"},
+        {"no memory for the deletion list", true,
+         [] { hostsim::FailCall("BMAllocatePtr", APIERR_MEMFULL); },
+         "An error has occured while attempting to delete materials: APIERR_MEMFULL"},
+    };
+    for (const StepFailure& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetHost();
+        hostsim::AddPaintFill();
+        GS::Array<API_LibraryInfo> list;
+        for (const auto& path : userLibraries)
+            list.Push(Library(path));
+        hostsim::SetLibraryList(list);
+        controller = Open();
+        FillPalette();
+        if (c.placedBefore) {
+            controller->PlaceACAttributes();
+            // The user's own edit of a placed material, which the failed step overwrote.
+            auto edited = *hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(1));
+            edited.record.material.surfaceRGB.red = 0.125;
+            hostsim::DefineAttribute(edited.record, edited.name);
+            controller->DeleteFromPalette(controller->Palette()[2]);
+        }
+        const std::string before = MaterialsText();
+        const std::string scripted = lumvex::S(NameOf(0));
+        c.inject();
+        EXPECT_THAT([&] { controller->PlaceACAttributes(); },
+                    ::testing::ThrowsMessage<std::exception>(::testing::StrEq(c.message)));
+        hostsim::ClearFaults();
+
+        ASSERT_EQ(hostsim::UndoLog().back().NameUtf8(), "Place Pelmo Materials");
+        EXPECT_TRUE(hostsim::UndoLog().back().rolledBack);
+        const std::string after = MaterialsText();
+        if (c.placedBefore)
+            EXPECT_EQ(after, before);
+        else
+            EXPECT_EQ(after.substr(0, scripted.size() + 1), scripted + "/");
+        EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), c.placedBefore ? 3 : 1);
+        EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
+        EXPECT_EQ(LibraryPaths(), userLibraries);
+    }
+}
+
 TEST_F(Placement, GlossBeyondTheHostRangeIsClampedAndReported) {
     std::string catalogue = PlacementCatalogue;
     for (std::size_t at; (at = catalogue.find("G10-20")) != std::string::npos;)

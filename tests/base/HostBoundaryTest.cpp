@@ -47,6 +47,15 @@ TEST(HostBoundary, ReportsWhatWasThrownAsTextAndAnswersNeutrally) {
     }
 }
 
+TEST(HostBoundary, AFailureItsThrowerReportedIsNotReportedAgain) {
+    EXPECT_EQ(
+        CallFromHost("the menu", -1,
+                     []() -> int { throw lumvex::ac::interop::ReportedException("already said"); }),
+        -1);
+    CallFromHost("the click", [] { throw lumvex::ac::interop::ReportedException("already said"); });
+    EXPECT_TRUE(hostsim::ReportLog().empty());
+}
+
 TEST(HostBoundary, ReportThatCannotBeWrittenIsDropped) {
     hostsim::ThrowFromCall("ACAPI_WriteReport");
     EXPECT_FALSE(CallFromHost("the close request", false,

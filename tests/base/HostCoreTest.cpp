@@ -3,7 +3,10 @@
 #include "HostAPI.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
+#include "hostsim/Model3D.hpp"
+#include "hostsim/Project.hpp"
 #include "hostsim/Resources.hpp"
+#include "support/ElementHeads.hpp"
 #include "support/HostSetup.hpp"
 #include "support/TempFolder.hpp"
 
@@ -280,6 +283,129 @@ TEST(UndoableCommand, ExceptionLeavesUnchangedAndClosesTheScope) {
     EXPECT_FALSE(hostsim::InUndoScope());
     ASSERT_EQ(hostsim::UndoLog().size(), 1u);
     EXPECT_TRUE(hostsim::UndoLog()[0].threw);
+}
+
+// What a command may change, as text: the surface materials (index, name, red), the elements
+// (wall reference surfaces) and the 3D bodies.
+std::string ProjectText() {
+    std::string text;
+    for (Int32 i = 1; i <= hostsim::AttributeSlots(API_AttrType_SurfaceMaterial); ++i) {
+        const auto m = hostsim::Attribute(API_AttrType_SurfaceMaterial, i);
+        text += std::to_string(i) +
+                (m ? ":" + std::string(GS::UniString(m->name).ToCStr().Get()) + "/" +
+                         std::to_string(m->record.material.surfaceRGB.red)
+                   : ":-") +
+                " ";
+    }
+    for (const API_Guid& guid : hostsim::Elements())
+        text += "wall/" +
+                std::to_string(hostsim::Element(guid)->record.wall.refSurface.attributeIndex) + " ";
+    return text + "bodies/" + std::to_string(hostsim::BodyCount());
+}
+
+API_Attribute Material(const char* name, double red, GS::UniString& nameText) {
+    API_Attribute record{};
+    record.header.typeID = API_AttrType_SurfaceMaterial;
+    nameText = GS::UniString(name);
+    record.header.uniNamePtr = &nameText;
+    record.material.surfaceRGB.red = red;
+    return record;
+}
+
+TEST(UndoableCommand, AFailedBodyIsRolledBackAndASuccessfulOneKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const API_Guid& wall)> changes;
+    };
+    const Case cases[] = {
+        {"create",
+         [](const API_Guid&) {
+             GS::UniString name;
+             API_Attribute record = Material("New", 0.5, name);
+             EXPECT_EQ(ACAPI_Attribute_CreateExt(&record, nullptr), NoError);
+         }},
+        {"modify and rename",
+         [](const API_Guid&) {
+             GS::UniString name;
+             API_Attribute record = Material("Renamed", 0.9, name);
+             record.header.index = 1;
+             EXPECT_EQ(ACAPI_Attribute_ModifyExt(&record, nullptr), NoError);
+         }},
+        {"delete",
+         [](const API_Guid&) {
+             API_Attr_Head head{};
+             head.typeID = API_AttrType_SurfaceMaterial;
+             head.index = 2;
+             EXPECT_EQ(ACAPI_Attribute_Delete(head), NoError);
+         }},
+        {"library definitions",
+         [](const API_Guid&) {
+             GS::UniString name;
+             hostsim::DefineAttribute(Material("Scripted", 0.3, name), u"Scripted");
+             hostsim::DefineAttribute(Material("Kept", 0.7, name), u"Kept");
+         }},
+        {"element change and create",
+         [](const API_Guid& wall) {
+             API_Element element{};
+             element.header.guid = wall;
+             SetType(element.header, API_ElemType_Wall);
+             element.wall.refSurface.attributeIndex = 2;
+             API_Element mask{};
+             std::memset(&mask.wall.refSurface, 0xFF, sizeof mask.wall.refSurface);
+             EXPECT_EQ(ACAPI_Element_Change(&element, &mask, nullptr, 0, true), NoError);
+             API_Element added{};
+             SetType(added.header, API_ElemType_Wall);
+             added.wall.endC = {2.0, 0.0};
+             EXPECT_EQ(ACAPI_Element_Create(&added, nullptr), NoError);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const char* failure : {"answer", "exception", ""}) {
+            SCOPED_TRACE(std::string(c.name) + " / " + (*failure ? failure : "success"));
+            hostsim::Reset();
+            API_Attribute kept{};
+            kept.header.typeID = API_AttrType_SurfaceMaterial;
+            kept.material.surfaceRGB.red = 0.1;
+            hostsim::AddAttribute(kept, u"Kept");
+            hostsim::AddAttribute(kept, u"Gone");
+            API_Element wall{};
+            SetType(wall.header, API_ElemType_Wall);
+            wall.wall.refSurface.attributeIndex = 1;
+            wall.wall.endC = {1.0, 0.0};
+            const API_Guid guid = hostsim::AddElement(wall);
+            const std::string before = ProjectText();
+
+            const auto command = [&]() -> GSErrCode {
+                c.changes(guid);
+                if (std::string(failure) == "exception")
+                    throw std::runtime_error("body failed");
+                return *failure ? APIERR_CANCEL : NoError;
+            };
+            if (std::string(failure) == "exception")
+                EXPECT_THROW(ACAPI_CallUndoableCommand(GS::UniString("x"), command),
+                             std::runtime_error);
+            else
+                ACAPI_CallUndoableCommand(GS::UniString("x"), command);
+
+            ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+            EXPECT_EQ(hostsim::UndoLog()[0].rolledBack, *failure != 0);
+            if (!*failure) {
+                EXPECT_NE(ProjectText(), before);
+                continue;
+            }
+            EXPECT_EQ(ProjectText(), before);
+            // The names find what they found before.
+            for (const char* name : {"Kept", "Gone"}) {
+                GS::UniString text(name);
+                API_Attr_Head head{};
+                head.typeID = API_AttrType_SurfaceMaterial;
+                head.uniNamePtr = &text;
+                EXPECT_EQ(ACAPI_Attribute_Search(&head), NoError) << name;
+            }
+            for (const char16_t* name : {u"New", u"Renamed", u"Scripted"})
+                EXPECT_FALSE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, name));
+        }
+    }
 }
 
 TEST(UndoableCommand, InjectedFailureSkipsTheCommand) {

@@ -1,7 +1,6 @@
 // Import rules of the catalogue file, on small catalogues: expansion per texture, exclusion,
 // positions, names, references, and the errors the import reports or lets pass.
 #include "catalogue/CatalogueImportFixture.hpp"
-
 #include "lumvex/Converters.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
@@ -10,7 +9,6 @@
 #include <boost/core/demangle.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <locale>
 #include <stdexcept>
 #include <typeinfo>
@@ -143,8 +141,8 @@ TEST_F(CatalogueImport, ChartTypes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
         CatalogueSections s;
-        s.charts = std::string(R"(<ColorChart id="C1" en="Classics" texture="02" )") +
-                   c.attribute + "/>";
+        s.charts =
+            std::string(R"(<ColorChart id="C1" en="Classics" texture="02" )") + c.attribute + "/>";
         const ProductDB db = Import(s);
         ASSERT_TRUE(db.loaded);
         EXPECT_EQ(db.FindColorChart(u"C1")->type, c.type);
@@ -176,44 +174,86 @@ TEST_F(CatalogueImport, Exclusion) {
         return s;
     };
     const Case cases[] = {
-        {"nothing excluded", base,
+        {"nothing excluded",
+         base,
          {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
-         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+         u"1001,1002,1003",
+         allColors,
+         allProducts,
+         {u"C1"},
+         allGlosses},
         {"excluded colour leaves a placeholder",
          with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="en")"),
          {u"1001|P1|G5", u"1003|P1|G10-20"},
-         u"1001,_,1003", {u"1001", u"1003"}, allProducts, {u"C1"}, allGlosses},
+         u"1001,_,1003",
+         {u"1001", u"1003"},
+         allProducts,
+         {u"C1"},
+         allGlosses},
         {"excluded product leaves nothing",
          with(&CatalogueSections::products, R"(id="P2")", R"(id="P2" exclude="en")"),
          {u"1001|P1|G5", u"1003|P1|G10-20"},
-         u"1001,.,1003", allColors, {u"P1"}, {u"C1"}, allGlosses},
+         u"1001,.,1003",
+         allColors,
+         {u"P1"},
+         {u"C1"},
+         allGlosses},
         {"excluded gloss leaves nothing",
          with(&CatalogueSections::glosses, R"(id="G10-20")", R"(id="G10-20" exclude="en")"),
          {u"1001|P1|G5", u"1002|P2|G5"},
-         u"1001,1002", allColors, allProducts, {u"C1"}, {u"G5"}},
+         u"1001,1002",
+         allColors,
+         allProducts,
+         {u"C1"},
+         {u"G5"}},
         {"excluded chart contributes nothing",
          with(&CatalogueSections::charts, R"(id="C1")", R"(id="C1" exclude="en")"),
-         {}, u"", allColors, allProducts, {}, allGlosses},
+         {},
+         u"",
+         allColors,
+         allProducts,
+         {},
+         allGlosses},
         {"code among others, comma",
          with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="nb,en")"),
          {u"1001|P1|G5", u"1003|P1|G10-20"},
-         u"1001,_,1003", {u"1001", u"1003"}, allProducts, {u"C1"}, allGlosses},
+         u"1001,_,1003",
+         {u"1001", u"1003"},
+         allProducts,
+         {u"C1"},
+         allGlosses},
         {"code among others, blanks",
          with(&CatalogueSections::products, R"(id="P2")", R"(id="P2" exclude=" old  en ")"),
          {u"1001|P1|G5", u"1003|P1|G10-20"},
-         u"1001,.,1003", allColors, {u"P1"}, {u"C1"}, allGlosses},
+         u"1001,.,1003",
+         allColors,
+         {u"P1"},
+         {u"C1"},
+         allGlosses},
         {"code in capitals does not exclude",
          with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="EN")"),
          {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
-         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+         u"1001,1002,1003",
+         allColors,
+         allProducts,
+         {u"C1"},
+         allGlosses},
         {"code inside a word does not exclude",
          with(&CatalogueSections::colors, R"(id="1002")", R"(id="1002" exclude="enx")"),
          {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
-         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+         u"1001,1002,1003",
+         allColors,
+         allProducts,
+         {u"C1"},
+         allGlosses},
         {"exclusion codes of a row decide nothing",
          with(&CatalogueSections::variations, R"(pos="2.1")", R"(pos="2.1" exclude="en")"),
          {u"1001|P1|G5", u"1002|P2|G5", u"1003|P1|G10-20"},
-         u"1001,1002,1003", allColors, allProducts, {u"C1"}, allGlosses},
+         u"1001,1002,1003",
+         allColors,
+         allProducts,
+         {u"C1"},
+         allGlosses},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,11 +295,12 @@ TEST_F(CatalogueImport, ColourDisplacedFromItsSlotIsPlacedAgain) {
         std::u16string grid;
     };
     const Case cases[] = {
-        {"by a placeholder", Row("1.1", "C1", "1001") + Row("1.1", "C1", "1004") +
-                                 Row("1.1", "C1", "1001", "P2"),
+        {"by a placeholder",
+         Row("1.1", "C1", "1001") + Row("1.1", "C1", "1004") + Row("1.1", "C1", "1001", "P2"),
          u"1001"},
-        {"by another colour", Row("1.1", "C1", "1001") + Row("1.1", "C1", "1002") +
-                                  Row("2.1", "C1", "1001", "P2") + Row("3.1", "C1", "1001", "P1", "G10-20"),
+        {"by another colour",
+         Row("1.1", "C1", "1001") + Row("1.1", "C1", "1002") + Row("2.1", "C1", "1001", "P2") +
+             Row("3.1", "C1", "1001", "P1", "G10-20"),
          u"1002,1001"},
     };
     for (const Case& c : cases) {
@@ -280,14 +321,14 @@ TEST_F(CatalogueImport, PositionForms) {
         std::u16string grid;
     };
     const Case cases[] = {
-        {"3.7", u".,.,./.,.,./.,.,./.,.,./.,.,./.,.,./.,.,1001"},  // column 3, row 7
-        {"2", u".,./.,1001"},                                    // both coordinates
+        {"3.7", u".,.,./.,.,./.,.,./.,.,./.,.,./.,.,./.,.,1001"}, // column 3, row 7
+        {"2", u".,./.,1001"},                                     // both coordinates
         {" 2.1", u".,1001"},                                      // leading blank
         {"2. 1", u".,1001"},
-        {"+2.1", u".,1001"},                                      // sign accepted
-        {"2.1.9", u".,1001"},                                     // reading stops at "."
+        {"+2.1", u".,1001"},  // sign accepted
+        {"2.1.9", u".,1001"}, // reading stops at "."
         {"2a.1b", u".,1001"},
-        {"10000.1", u""},                                          // checked below
+        {"10000.1", u""}, // checked below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
@@ -341,10 +382,18 @@ TEST_F(CatalogueImport, LuminanceInNames) {
         const char16_t* part;
     };
     const Case cases[] = {
-        {"88.2", u"Lum88.2"},     {"100", u"Lum100"},         {"70.25", u"Lum70.25"},
-        {"0", u"Lum0"},           {"12.3456789", u"Lum12.3457"}, {"1000000", u"Lum1e+06"},
-        {"0.00001", u"Lum1e-05"}, {"1e3", u"Lum1000"},        {"0,85", u"Lum0"},
-        {"", u"Lum0"},            {"  45.50", u"Lum45.5"},    {"abc", u"Lum0"},
+        {"88.2", u"Lum88.2"},
+        {"100", u"Lum100"},
+        {"70.25", u"Lum70.25"},
+        {"0", u"Lum0"},
+        {"12.3456789", u"Lum12.3457"},
+        {"1000000", u"Lum1e+06"},
+        {"0.00001", u"Lum1e-05"},
+        {"1e3", u"Lum1000"},
+        {"0,85", u"Lum0"},
+        {"", u"Lum0"},
+        {"  45.50", u"Lum45.5"},
+        {"abc", u"Lum0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.luminance);
@@ -369,8 +418,8 @@ TEST_F(CatalogueImport, GlossNumbers) {
         const char* id;
         std::uint32_t value;
     };
-    const Case cases[] = {{"G5", 5}, {"G10-20", 20}, {"X35", 35}, {"G-5", 5}, {"G 7", 7},
-                          {"G20a", 20}, {"G0", 0}};
+    const Case cases[] = {{"G5", 5},  {"G10-20", 20}, {"X35", 35}, {"G-5", 5},
+                          {"G 7", 7}, {"G20a", 20},   {"G0", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         CatalogueSections s;
@@ -395,7 +444,8 @@ TEST_F(CatalogueImport, SkippedRowsAndEmptyParts) {
                    Row("1.1", "C1", "1001") + Row("1.1", "C1", "1001"); // equal rows
     const ProductDB db = Import(s);
     ASSERT_TRUE(db.loaded);
-    EXPECT_EQ(Names(db), (std::vector<std::u16string>{u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G5"}));
+    EXPECT_EQ(Names(db),
+              (std::vector<std::u16string>{u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G5"}));
     EXPECT_TRUE(db.FindColorChart(u"C2")->grid.empty());
     EXPECT_TRUE(hostsim::ReportLog().empty());
 }
@@ -443,10 +493,12 @@ TEST_F(CatalogueImport, RepeatedIdsResolveToTheListedElement) {
         {"first of two", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1"/>
              <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2"/>)",
          u"first", u"first", u"1001"},
-        {"first excluded", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
+        {"first excluded",
+         R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
              <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2"/>)",
          u"second", u"second", u"1001"},
-        {"both excluded", R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
+        {"both excluded",
+         R"(<Color id="1001" ncs="first" r="1" g="1" b="1" luminance="1" exclude="en"/>
              <Color id="1001" ncs="second" r="1" g="1" b="1" luminance="2" exclude="en"/>)",
          u"", u"", u"_"},
     };
@@ -508,7 +560,8 @@ TEST_F(CatalogueImport, ReportedErrors) {
         {"duplicate localised text", &CatalogueSections::localization,
          R"(<Localization id="1001" en="White"/><Localization id="1001" en="Snow"/>)",
          "Error! Duplicate in localized string dictionary (ID: 1001, Value already in "
-         "dictionary: White)!", 0},
+         "dictionary: White)!",
+         0},
         {"missing gloss name", &CatalogueSections::glosses, R"(<Gloss id="G5"/>)",
          "Xml ImportError: No  result for query: @en(looking for " + u16Name + ")", 0},
         {"missing colour channel", &CatalogueSections::colors,
@@ -571,7 +624,8 @@ TEST_F(CatalogueImport, ReportedErrors) {
         {"grid above a million slots", &CatalogueSections::variations,
          ok + Row("1000.1001", "C1", "1002"),
          "Invalid color position: 1000.1001 (the grid of color chart C1 would exceed 1000000 "
-         "slots)", 1},
+         "slots)",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -613,8 +667,8 @@ TEST_F(CatalogueImport, ErrorKeepsWhatWasReadBefore) {
 
 TEST_F(CatalogueImport, ErrorLeavesAPartlyFilledGrid) {
     CatalogueSections s;
-    s.variations = Row("2.1", "C1", "1001") + Row("1.2", "C1", "1002") +
-                   Row("3.3", "C1", "1003", "P9");
+    s.variations =
+        Row("2.1", "C1", "1001") + Row("1.2", "C1", "1002") + Row("3.3", "C1", "1003", "P9");
     const ProductDB db = Import(s);
     EXPECT_FALSE(db.loaded);
     EXPECT_EQ(GridText(*db.FindColorChart(u"C1")), u".,1001/1002,.");
@@ -676,6 +730,74 @@ TEST_F(CatalogueImport, VariationTablesFollowTheVariationsMade) {
         EXPECT_LE(stats.listCapacity, 4 * c.made + 64);
         EXPECT_LE(stats.tableSlots, 4 * c.made + 64);
     }
+}
+
+TEST_F(CatalogueImport, RepeatedRowsOfAChartOfManyTexturesAddEachVariationOnce) {
+    CatalogueSections s;
+    std::string textures;
+    for (int t = 0; t < 10; ++t) {
+        s.textures += "<Texture id=\"T" + std::to_string(t) + "\"/>";
+        textures += " T" + std::to_string(t);
+    }
+    s.charts = R"(<ColorChart id="C1" en="Classics" texture=")" + textures + "\"/>";
+    const std::string first = Row("1.1", "C1", "1001", "P1");
+    const std::string second = Row("1.1", "C1", "1001", "P2");
+    s.variations = first + second + first + second + second + Row("2.1", "C1", "1002", "P1");
+    const ProductDB db = Import(s);
+    ASSERT_TRUE(db.loaded);
+    std::vector<std::u16string> made;
+    for (const auto& v : db.Variations())
+        made.push_back(v->product->id + u"/" + v->texture->id + u"/" + v->color->id);
+    std::vector<std::u16string> expected;
+    for (const char16_t* row : {u"P1/|/1001", u"P2/|/1001", u"P1/|/1002"})
+        for (int t = 0; t < 10; ++t) {
+            std::u16string name = row;
+            name.replace(name.find(u'|'), 1, lumvex::U("T" + std::to_string(t)));
+            expected.push_back(name);
+        }
+    EXPECT_EQ(made, expected);
+}
+
+// Variations are shared owners of themselves as any element made by std::make_shared: they
+// outlive the catalogue, count their owners and give themselves out.
+TEST_F(CatalogueImport, VariationsOutliveTheCatalogueAsSharedOwners) {
+    CatalogueSections s;
+    for (int b = 0; b < 150; ++b) {
+        s.variations += Row("1.1", "C1", "1001", "P1", "G5", "A" + std::to_string(b));
+        s.variations += Row("2.1", "C1", "1002", "P2", "G10-20", "B" + std::to_string(b));
+    }
+    std::vector<std::shared_ptr<ProductVariation>> kept;
+    std::weak_ptr<ProductVariation> dropped;
+    std::vector<std::u16string> names;
+    {
+        const ProductDB db = Import(s);
+        ASSERT_TRUE(db.loaded);
+        ASSERT_EQ(db.Variations().size(), 300u);
+        for (std::size_t i : {0, 1, 150, 299})
+            kept.push_back(db.Variations()[i]);
+        for (const auto& v : kept) {
+            names.push_back(v->name);
+            EXPECT_EQ(v.use_count(), 2);
+        }
+        dropped = db.Variations()[2];
+    }
+    EXPECT_TRUE(dropped.expired());
+    ASSERT_EQ(kept.size(), names.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::shared_ptr<ProductVariation>& v = kept[i];
+        SCOPED_TRACE(lumvex::S(names[i]));
+        EXPECT_EQ(v.use_count(), 1);
+        EXPECT_EQ(v->name, names[i]);
+        EXPECT_EQ(v->id, names[i]);
+        EXPECT_EQ(v->color->id, i % 2 ? u"1002" : u"1001");
+        const std::shared_ptr<ProductDBElement> self = v->shared_from_this();
+        EXPECT_EQ(self.get(), v.get());
+        EXPECT_EQ(v.use_count(), 2);
+    }
+    std::weak_ptr<ProductVariation> last = kept.back();
+    kept.pop_back();
+    EXPECT_TRUE(last.expired());
+    kept.clear();
 }
 
 // Failures that are not runtime errors pass the import's catch and report nothing.
@@ -758,14 +880,13 @@ TEST_F(CatalogueImport, UnreadableFilesFailBeforeTheRules) {
     ASSERT_FALSE(parsed);
     const std::string path = WriteCatalogue(truncated);
     EXPECT_THAT([&] { ImportFile(path); },
-                ThrowsMessage<lumvex::LumvexException>(
-                    StrEq("Malformed XML in " + path + ": " + parsed.description() + " at byte " +
-                          std::to_string(parsed.offset))));
+                ThrowsMessage<lumvex::LumvexException>(StrEq("Malformed XML in " + path + ": " +
+                                                             parsed.description() + " at byte " +
+                                                             std::to_string(parsed.offset))));
 
     const std::string other = WriteCatalogue("<Catalogue/>");
-    EXPECT_THAT([&] { ImportFile(other); },
-                ThrowsMessage<lumvex::LumvexException>(
-                    StrEq("Xml object Root not found in " + other)));
+    EXPECT_THAT([&] { ImportFile(other); }, ThrowsMessage<lumvex::LumvexException>(
+                                                StrEq("Xml object Root not found in " + other)));
     EXPECT_TRUE(hostsim::ReportLog().empty());
 }
 

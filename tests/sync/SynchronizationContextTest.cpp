@@ -257,7 +257,12 @@ TEST_F(SynchronizationContextTest, ExceptionLeavesTheSetWriteAndKeepsWhatWasWrit
     hostsim::FailCall("ACAPI_Attribute_CreateExt", APIERR_REFUSEDCMD, 1, 1);
     EXPECT_THROW(InCommand([&] { ctx.Model2API(set, progress); }), SyncException);
     EXPECT_EQ(progress.done, 1.0);
-    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
+    // The first material was written; the host then took the failed command back.
+    ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+    ASSERT_EQ(hostsim::UndoLog()[0].changes.size(), 1u);
+    EXPECT_EQ(hostsim::UndoLog()[0].changes[0].call, "ACAPI_Attribute_CreateExt");
+    EXPECT_TRUE(hostsim::UndoLog()[0].rolledBack);
+    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
     int recorded = 0;
     for (const auto& object : set)
         recorded += ctx.FindProxy(object) != nullptr ? 1 : 0;

@@ -23,6 +23,11 @@ GSErrCode CheckWriteScope();
 // Records a change in the undo entry of the running command (ignored outside one).
 void RecordChange(const std::string& call, const std::string& detail);
 
+// Registers how to take back one change of the running command (ignored outside one). A
+// command whose body fails (a non-zero answer or an exception) is rolled back: its
+// registered functions run, newest first, once the body has returned.
+void JournalUndo(std::function<void()> undo);
+
 // State that the change records carry; kept by the parts that own it.
 void SetCurrentDatabase(Int32 databaseType);
 Int32 CurrentDatabase();

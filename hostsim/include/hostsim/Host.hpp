@@ -62,6 +62,7 @@ struct UndoEntry {
     std::u16string name;
     GSErrCode result = 0;
     bool threw = false; // the command left by an exception (result is then 0)
+    bool rolledBack = false; // the body failed and its changes were taken back
     std::vector<Change> changes;
     std::string NameUtf8() const;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "APILibPart.hpp"
+#include "IOLocation.hpp"
 
 #include <string>
 #include <vector>
@@ -48,5 +49,11 @@ API_AddParType** MakeParameterHandle(const std::vector<LibPartParameter>& parame
 
 // Reads the text of a fixed UTF-16 field up to its first zero unit or its end.
 std::u16string LibPartFieldText(const GS::uchar_t* field, std::size_t capacity);
+
+namespace detail {
+// Loads the folder's "*.gsm" files in file-name order as library parts named after the file
+// (without ".gsm"), each with no parameters; a file loaded before is not loaded again.
+void LoadLibraryParts(const IO::Location& folder);
+} // namespace detail
 
 } // namespace hostsim

@@ -5,10 +5,19 @@
 // alert, and the host gets a neutral answer.
 #pragma once
 
+#include "lumvex/Exceptions.hpp"
+
 #include <exception>
 #include <utility>
 
 namespace lumvex::ac::interop {
+
+// A failure that its thrower has already written to the session report: the boundary answers
+// neutrally without reporting it again.
+class ReportedException : public lumvex::LumvexException {
+public:
+    using lumvex::LumvexException::LumvexException;
+};
 
 // Writes "Exception in <where>: <what>" to the session report with the alert. The text is
 // passed as an argument, never as the format, so a '%' in a message is shown as it is. Never
@@ -20,6 +29,8 @@ void ReportExceptionFromHostCall(const char* where, std::exception_ptr exception
 template <typename R, typename F> R CallFromHost(const char* where, R neutral, F&& call) noexcept {
     try {
         return std::forward<F>(call)();
+    } catch (const ReportedException&) {
+        return neutral;
     } catch (...) {
         ReportExceptionFromHostCall(where, std::current_exception());
         return neutral;
@@ -30,6 +41,7 @@ template <typename R, typename F> R CallFromHost(const char* where, R neutral, F
 template <typename F> void CallFromHost(const char* where, F&& call) noexcept {
     try {
         std::forward<F>(call)();
+    } catch (const ReportedException&) {
     } catch (...) {
         ReportExceptionFromHostCall(where, std::current_exception());
     }
