@@ -115,4 +115,9 @@ function(pelmo_add_generation gen)
     # The palette controller, paint mode and surface picking.
     pelmo_library(pelmo_paint${sfx} "${PAINT_SOURCES}")
     pelmo_link(pelmo_paint${sfx} pelmo_app${sfx} pelmo_sync${sfx} lumvex_geom)
+
+    # The add-on module and the host program.
+    pelmo_add_module(${gen})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Module.cmake)

@@ -80,3 +80,24 @@ foreach(gen ${PELMO_GENERATIONS})
         target_link_libraries(tests_dgx${sfx} PRIVATE pelmo_catalogue${sfx})
     endif()
 endforeach()
+
+# The add-on module loaded by the host program: its entry points and the host program's files
+# (one executable per generation), and the demo against its expected summary.
+foreach(gen ${PELMO_GENERATIONS})
+    set(sfx _ac${gen})
+    if(TARGET Pelmo_AC${gen} AND TESTS_SHELL_SOURCES)
+        pelmo_addon_folder(${gen} _folder)
+        pelmo_test(tests_shell${sfx} "${TESTS_SHELL_SOURCES};${TESTS_SUPPORT_GENERATION_SOURCES}"
+                   pelmo_test_support pelmo_hostprogram${sfx})
+        target_compile_definitions(tests_shell${sfx} PRIVATE
+            PELMO_ADDON_FOLDER="${_folder}"
+            PELMO_MODULE_PATH="${_folder}/Pelmo_AC${gen}.so"
+            PELMO_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo")
+        add_dependencies(tests_shell${sfx} Pelmo_AC${gen})
+        add_test(NAME demo${sfx}
+                 COMMAND ${CMAKE_COMMAND} -DHOST=$<TARGET_FILE:pelmo-host-ac${gen}>
+                         -DADDON=${_folder} -DDEMO=${CMAKE_SOURCE_DIR}/demo
+                         -DOUT=${CMAKE_BINARY_DIR}/demo-out${sfx}
+                         -P ${CMAKE_SOURCE_DIR}/cmake/RunDemo.cmake)
+    endif()
+endforeach()

@@ -39,6 +39,11 @@ public:
     short FindMaterial(const std::u16string& name, short shine) const;
     // The paint-mode click loop; returns when paint mode ends.
     void TogglePaintMode() const;
+    // Forgets the project's materials and the current material (the view is not told).
+    void ClearMaterials() {
+        materials.clear();
+        currentMaterial.reset();
+    }
 
     const std::vector<MaterialPtr>& Materials() const { return materials; }
     const MaterialPtr& CurrentMaterial() const { return currentMaterial; }

@@ -30,6 +30,65 @@ GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, APIMenuC
 // The stand-in keeps the handler per menu (hostsim::MenuHandler).
 GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc handlerProc);
 
+// ---- The add-on's entry points ----
+
+// What CheckEnvironment fills in: the add-on's name and description as the host lists them.
+struct API_AddOnEnvironment {
+    GS::UniString name;
+    GS::UniString description;
+};
+
+// The kind of add-on CheckEnvironment answers; the stand-in knows 2 (loaded on demand, with
+// menus) and treats every other value as a refusal to load.
+enum API_AddOnType : Int32 {
+    APIAddOn_DontRegister = 0,
+    APIAddOn_Normal = 2,
+};
+
+// The four functions an add-on module exports with C linkage; the host looks them up by name.
+extern "C" {
+using CheckEnvironmentProc = API_AddOnType (*)(API_AddOnEnvironment* environment);
+using RegisterInterfaceProc = GSErrCode (*)();
+using InitializeProc = GSErrCode (*)();
+using FreeDataProc = GSErrCode (*)();
+}
+
+// ---- Modeless palettes ----
+
+// Messages the host sends to a registered palette's callback; 7 passes a bool* as param.
+enum API_PaletteMessageID : Int32 {
+    APIPalMsg_ClosePalette = 1,
+    APIPalMsg_HidePalette_Begin = 2,
+    APIPalMsg_HidePalette_End = 3,
+    APIPalMsg_DisableItems_Begin = 4,
+    APIPalMsg_DisableItems_End = 5,
+    APIPalMsg_OpenPalette = 6,
+    APIPalMsg_IsPaletteVisible = 7,
+};
+
+using APIPaletteControlCallBackProc = GSErrCode (*)(Int32 referenceID, API_PaletteMessageID message,
+                                                    long long param);
+
+// The stand-in keeps one registration per reference id (hostsim/AddOnHost.hpp); a second
+// registration of the id replaces the first.
+GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIPaletteControlCallBackProc callBack,
+                                       GSFlags controlFlags, const GS::Guid& paletteGuid);
+GSErrCode ACAPI_UnregisterModelessWindow(Int32 referenceID);
+
+// ---- Project events ----
+
+enum API_NotifyEventID : Int32 {
+    APINotify_New = 1,
+    APINotify_NewAndReset = 2,
+    APINotify_Close = 32,
+    APINotify_Quit = 64,
+};
+
+using APIProjectEventHandlerProc = GSErrCode (*)(API_NotifyEventID notifID, Int32 param);
+
+// Subscribes the handler to the events of the mask; a null handler ends the subscription.
+GSErrCode ACAPI_Notify_CatchProjectEvent(GSFlags eventTypes, APIProjectEventHandlerProc handlerProc);
+
 // ---- Element user data and drawing primitives ----
 
 struct API_UserData {

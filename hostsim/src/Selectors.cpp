@@ -2,6 +2,7 @@
 // behaviours the add-on relies on (library list, group suspension, current database, neighbour
 // and element-type names, the object settings dialog).
 #include "hostsim/Selectors.hpp"
+#include "hostsim/AddOnHost.hpp"
 
 #include "API3D.hpp"
 #include "APIAddOnCalls.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace hostsim {
 namespace {
@@ -29,6 +31,9 @@ struct SelectorState {
     std::vector<std::function<void(const IO::Location&)>> folderListeners;
     std::vector<RegisteredMenu> menus;
     std::map<short, APIMenuCommandProc> menuHandlers;
+    std::vector<RegisteredPalette> palettes;
+    GSFlags eventMask = 0;
+    APIProjectEventHandlerProc eventHandler = nullptr;
 };
 
 SelectorState& State() {
@@ -205,6 +210,56 @@ void OnFolderListed(std::function<void(const IO::Location&)> listener) {
 }
 
 const std::vector<RegisteredMenu>& RegisteredMenus() { return State().menus; }
+
+const std::vector<RegisteredPalette>& RegisteredPalettes() { return State().palettes; }
+std::optional<RegisteredPalette> FindRegisteredPalette(Int32 referenceID) {
+    for (const RegisteredPalette& palette : State().palettes)
+        if (palette.referenceID == referenceID)
+            return palette;
+    return std::nullopt;
+}
+GSFlags ProjectEventMask() { return State().eventMask; }
+APIProjectEventHandlerProc ProjectEventHandler() { return State().eventHandler; }
+
+namespace {
+// Calls into the add-on as the host does: what escapes is recorded, never passed on.
+template <typename F> GSErrCode CallAddOn(const std::string& where, F&& call) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        detail::RecordEscapedException(where, e.what());
+    } catch (...) {
+        detail::RecordEscapedException(where, "an exception of an unknown type");
+    }
+    return APIERR_GENERAL;
+}
+} // namespace
+
+GSErrCode RunMenuCommand(short menuResID, short itemIndex) {
+    APIMenuCommandProc handler = MenuHandler(menuResID);
+    if (handler == nullptr)
+        return APIERR_BADID;
+    API_MenuParams params{};
+    params.menuItemRef.menuResID = menuResID;
+    params.menuItemRef.itemIndex = itemIndex;
+    return CallAddOn("menu handler " + std::to_string(menuResID),
+                     [&] { return handler(&params); });
+}
+
+GSErrCode SendPaletteMessage(Int32 referenceID, API_PaletteMessageID message, long long param) {
+    std::optional<RegisteredPalette> palette = FindRegisteredPalette(referenceID);
+    if (!palette || palette->callBack == nullptr)
+        return APIERR_BADID;
+    return CallAddOn("palette callback " + std::to_string(referenceID),
+                     [&] { return palette->callBack(referenceID, message, param); });
+}
+
+GSErrCode FireProjectEvent(API_NotifyEventID event, Int32 param) {
+    APIProjectEventHandlerProc handler = State().eventHandler;
+    if (handler == nullptr || (State().eventMask & event) == 0)
+        return NoError;
+    return CallAddOn("project event handler", [&] { return handler(event, param); });
+}
 APIMenuCommandProc MenuHandler(short menuResID) {
     auto found = State().menuHandlers.find(menuResID);
     return found != State().menuHandlers.end() ? found->second : nullptr;
@@ -427,6 +482,46 @@ GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc handl
                {Arg(static_cast<long long>(menuStrResID)), reinterpret_cast<CallArg>(handlerProc)},
                [=] {
                    State().menuHandlers[menuStrResID] = handlerProc;
+                   return NoError;
+               });
+}
+
+GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIPaletteControlCallBackProc callBack,
+                                       GSFlags controlFlags, const GS::Guid& paletteGuid) {
+    return Run("ACAPI_RegisterModelessWindow",
+               {Arg(static_cast<long long>(referenceID)), reinterpret_cast<CallArg>(callBack),
+                Arg(static_cast<long long>(controlFlags)), Arg(&paletteGuid)},
+               [=, &paletteGuid] {
+                   auto& palettes = State().palettes;
+                   palettes.erase(std::remove_if(palettes.begin(), palettes.end(),
+                                                 [=](const RegisteredPalette& p) {
+                                                     return p.referenceID == referenceID;
+                                                 }),
+                                  palettes.end());
+                   palettes.push_back({referenceID, callBack, controlFlags, paletteGuid});
+                   return NoError;
+               });
+}
+
+GSErrCode ACAPI_UnregisterModelessWindow(Int32 referenceID) {
+    return Run("ACAPI_UnregisterModelessWindow", {Arg(static_cast<long long>(referenceID))}, [=] {
+        auto& palettes = State().palettes;
+        auto found = std::find_if(palettes.begin(), palettes.end(), [=](const RegisteredPalette& p) {
+            return p.referenceID == referenceID;
+        });
+        if (found == palettes.end())
+            return APIERR_BADID;
+        palettes.erase(found);
+        return NoError;
+    });
+}
+
+GSErrCode ACAPI_Notify_CatchProjectEvent(GSFlags eventTypes, APIProjectEventHandlerProc handlerProc) {
+    return Run("ACAPI_Notify_CatchProjectEvent",
+               {Arg(static_cast<long long>(eventTypes)), reinterpret_cast<CallArg>(handlerProc)},
+               [=] {
+                   State().eventMask = handlerProc != nullptr ? eventTypes : 0;
+                   State().eventHandler = handlerProc;
                    return NoError;
                });
 }

@@ -1,0 +1,37 @@
+// Summary.hpp: what the host program shows after a session: the session report, the undo log,
+// the project's paint materials, the palette's tiles and the surfaces of each element, without
+// machine paths and with element kinds and ids instead of type numbers and guids.
+#pragma once
+
+#include "ProjectFile.hpp"
+#include "Scenario.hpp"
+#include "hostsim/Picture.hpp"
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hostprogram {
+
+struct SessionFacts {
+    std::string addOnName;
+    std::string addOnDescription;
+    std::vector<std::string> tileNames; // the palette's tiles, in row order
+    PlayLog play;
+    // Texts replaced wherever they occur (machine paths by a name for them).
+    std::vector<std::pair<std::string, std::string>> replacements;
+};
+
+// The paint materials of the project (names beginning "Pelmo" and the separator), in index
+// order: index and name.
+std::vector<std::pair<Int32, std::string>> PaintMaterials();
+
+void PrintSummary(std::ostream& out, const ProjectIndex& project, const SessionFacts& facts);
+
+// The name of surface material `index` ("-" for 0).
+std::string MaterialName(Int32 index);
+// The material on an element's first surface field (0 when none).
+Int32 FirstSurfaceMaterial(const ProjectElement& element);
+
+} // namespace hostprogram

@@ -1,0 +1,154 @@
+// HostProgramTest.cpp: the host program's files: what the scenario and project readers accept
+// and how they refuse the rest, writing a project back, and modules that cannot be used.
+#include "AddOnModule.hpp"
+#include "HostError.hpp"
+#include "ProjectFile.hpp"
+#include "Scenario.hpp"
+#include "Summary.hpp"
+#include "hostsim/Host.hpp"
+#include "hostsim/Project.hpp"
+#include "support/TempFolder.hpp"
+
+#include <dlfcn.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using hostprogram::HostError;
+using testing::HasSubstr;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const HostError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(ScenarioFile, ReadsEveryKindOfLine) {
+    const hostprogram::Scenario s =
+        hostprogram::ReadScenarioText("# comment\n"
+                                      "menu colour-manager\n"
+                                      "modal 32501 select 11 \"Sage green\"\n"
+                                      "modal 32501 accept\n"
+                                      "dialog 32401 click 10\n"
+                                      "click 1 2.5 -3\n"
+                                      "nested dialog 32401 click 10\n"
+                                      "nested event close\n"
+                                      "cancel\n"
+                                      "click nothing\n"
+                                      "palette-message is-visible\n"
+                                      "event 64\n",
+                                      "s.txt");
+    ASSERT_EQ(s.steps.size(), 4u);
+    EXPECT_EQ(s.steps[0].line, 2);
+    EXPECT_EQ(s.steps[3].words, (std::vector<std::string>{"event", "64"}));
+    ASSERT_EQ(s.modalScripts.size(), 1u);
+    EXPECT_EQ(s.modalScripts[0].resId, 32501);
+    EXPECT_EQ(s.modalScripts[0].actions[0].words.back(), "Sage green");
+    ASSERT_EQ(s.pointAnswers.size(), 3u);
+    EXPECT_TRUE(s.pointAnswers[0].nested.empty());
+    EXPECT_EQ(s.pointAnswers[1].nested.size(), 2u) << "nested lines wait with the next answer";
+    EXPECT_EQ(s.pointAnswers[1].answer.words[0], "cancel");
+}
+
+TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"menu palette\njump 3\n", "s.txt:2: expected an action (menu, dialog"},
+        {"dialog 32401 wiggle 3\n", "s.txt:1: expected an action: click, select"},
+        {"dialog x click 3\n", "s.txt:1: expected a dialog id, found \"x\""},
+        {"click 1 2\n", "s.txt:1: expected \"click X Y Z\" or \"click nothing\""},
+        {"click 1 2 z\n", "s.txt:1: expected a coordinate, found \"z\""},
+        {"event lunch\n", "s.txt:1: expected a project event, found \"lunch\""},
+        {"palette-message 3 4\n", "s.txt:1: expected \"palette-message"},
+        {"\nmodal 32501 click 17\nmenu palette\n",
+         "s.txt:2: expected the lines of modal dialog 32501 to end with accept or cancel"},
+        {"modal 32501 click 17\nmodal 32502 accept\n",
+         "s.txt:1: expected the lines of modal dialog 32501"},
+        {"nested dialog 32401 click 10\nmenu palette\n",
+         "s.txt:1: expected a click or cancel after the nested lines"},
+        {"dialog 32401 type 3 \"open\n", "s.txt:1: expected a closing quote"},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(ErrorOf([&] { hostprogram::ReadScenarioText(c.first, "s.txt"); }),
+                    HasSubstr(c.second))
+            << c.first;
+    EXPECT_THAT(ErrorOf([] { hostprogram::ReadScenario("/nonexistent/scenario.txt"); }),
+                HasSubstr("/nonexistent/scenario.txt: cannot open the scenario file"));
+}
+
+TEST(ProjectFile, RefusesMalformedProjects) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<project>\n<attributes>\n</project>", "p.xml:3: malformed XML"},
+        {"<building/>", "p.xml:1: expected the root element <project>"},
+        {"<project>\n<elements>\n<tower id=\"t\"/></elements></project>",
+         "p.xml:3: expected an element"},
+        {"<project><elements>\n<wall id=\"w\" begin=\"0 0\"/></elements></project>",
+         "p.xml:2: <wall> expects the attribute end"},
+        {"<project><elements>\n<wall id=\"w\" begin=\"0 0\" end=\"1 x\"/></elements></project>",
+         "p.xml:2: expected 2 numbers for end"},
+        {"<project><elements>\n<slab id=\"s\" outline=\"0 0, 1 1\"/></elements></project>",
+         "p.xml:2: expected at least three points for outline"},
+        {"<project><elements>\n<slab id=\"s\" outline=\"0 0, 1 0, 1 1\" "
+         "top-surface=\"Gold\"/></elements></project>",
+         "p.xml:2: expected the name of a material for top-surface, found \"Gold\""},
+        {"<project><attributes><material name=\"A\"/>\n<material "
+         "name=\"A\"/></attributes></project>",
+         "p.xml:2: expected a new name, found \"A\" again"},
+        {"<project><elements><slab id=\"s\" outline=\"0 0, 1 0, 1 1\"/>\n<slab id=\"s\" "
+         "outline=\"0 0, 1 0, 1 1\"/></elements></project>",
+         "p.xml:2: expected a new element id"},
+        {"<project><elements>\n<window id=\"w\" library-part=\"Door 9\" outline=\"0 0, 1 0, 1 "
+         "1\"/></elements></project>",
+         "p.xml:2: expected the name of a library part"},
+    };
+    for (const auto& c : cases) {
+        hostsim::Reset();
+        EXPECT_THAT(ErrorOf([&] { hostprogram::ReadProjectText(c.first, "p.xml", "/"); }),
+                    HasSubstr(c.second))
+            << c.first;
+    }
+    EXPECT_THAT(ErrorOf([] { hostprogram::ReadProject("/nonexistent/project.xml"); }),
+                HasSubstr("/nonexistent/project.xml: cannot open the project file"));
+}
+
+TEST(ProjectFile, AWrittenProjectReadsBackTheSame) {
+    const hostprogram::ProjectIndex first =
+        hostprogram::ReadProject(std::string(PELMO_DEMO_DIR) + "/project.xml");
+    hostprogram::SessionFacts facts;
+    std::ostringstream before;
+    hostprogram::PrintSummary(before, first, facts);
+    TempFolder folder;
+    const std::string written = (folder.Path() / "project.xml").string();
+    hostprogram::WriteProject(written, first);
+
+    hostsim::Reset();
+    hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+    const hostprogram::ProjectIndex second = hostprogram::ReadProject(written);
+    std::ostringstream after;
+    hostprogram::PrintSummary(after, second, facts);
+    EXPECT_EQ(after.str(), before.str());
+    EXPECT_EQ(hostsim::AttributeSlots(API_AttrType_Fill), 65);
+    EXPECT_EQ(hostsim::ElementCount(), static_cast<int>(first.elements.size()));
+    // The geometry too: the same number of 3D bodies and the same plan outlines.
+    for (std::size_t i = 0; i < first.elements.size(); ++i)
+        EXPECT_EQ(second.elements[i].plan.size(), first.elements[i].plan.size())
+            << first.elements[i].id;
+}
+
+TEST(AddOnModuleFile, ModulesThatCannotBeUsedAreRefused) {
+    TempFolder folder;
+    const std::string notAModule = folder.WriteFile("Pelmo_AC.so", "not a module").string();
+    EXPECT_THAT(ErrorOf([&] { hostprogram::AddOnModule module(notAModule); }),
+                HasSubstr("the module does not load"));
+    // The stand-in's own library loads but has no entry points.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&hostsim::Reset), &info), 0);
+    EXPECT_THAT(ErrorOf([&] { hostprogram::AddOnModule module(info.dli_fname); }),
+                HasSubstr("the module lacks the entry point CheckEnvironment"));
+}
