@@ -7,27 +7,26 @@
 //   peak_rss_mb=<m> faults=<minor page faults per import> [textures=<t>]
 // followed by the floor of the catalogue's types for the same file (see BM_Floor):
 //   catalogue-floor variations=<n> floor_ms=<t> ratio=<floor/parse>
+#include "BenchSupport.hpp"
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "hostsim/Host.hpp"
 #include "lumvex/XmlImport.hpp"
 #include "model/PelmoImport.hpp"
 #include "model/ProductDB.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/operations.hpp>
-#include <pugixml.hpp>
-#include <malloc.h>
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -164,54 +163,17 @@ void BM_Floor(benchmark::State& state, SizeEntry* entry) {
     }
 }
 
-// Keeps the medians of the repetitions by name (the run itself when there is one repetition)
-// and passes the runs on to the console.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median =
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || run.repetitions > 1))
-                continue;
-            Result& result = results[run.run_name.function_name];
-            result.ms = run.GetAdjustedRealTime(); // the benchmarks' unit is the millisecond
-            const auto rss = run.counters.find("peak_rss_mb");
-            if (rss != run.counters.end())
-                result.peakRssMb = rss->second.value;
-            const auto faults = run.counters.find("faults");
-            if (faults != run.counters.end())
-                result.faults = faults->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    struct Result {
-        double ms = 0.0;
-        double peakRssMb = 0.0;
-        double faults = 0.0;
-    };
-    std::map<std::string, Result> results;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // The heap keeps what a destroyed catalogue freed instead of handing it back to the system
-    // (trimming, or large blocks mapped apart), so that every import finds the same heap rather
-    // than faulting its pages in again.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    // A destroyed catalogue's memory stays with the heap for the next import.
+    pelmo::bench::KeepFreedMemory();
     hostsim::Reset();
     // The import reads the name separator from the add-on's resources.
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
 
-    const boost::filesystem::path folder =
-        boost::filesystem::temp_directory_path() /
-        boost::filesystem::unique_path("pelmo-bench-%%%%-%%%%");
+    const boost::filesystem::path folder = boost::filesystem::temp_directory_path() /
+                                           boost::filesystem::unique_path("pelmo-bench-%%%%-%%%%");
     boost::filesystem::create_directories(folder);
     int status = 0;
     try {
@@ -233,8 +195,7 @@ int main(int argc, char** argv) {
         pelmo::testing::CatalogueShape manyTextures = pelmo::testing::ShapeForVariations(0);
         manyTextures.charts = 1;
         manyTextures.texturesPerChart = ManyTextures;
-        manyTextures.colours =
-            ManyTexturesVariations / (manyTextures.rowsPerColour * ManyTextures);
+        manyTextures.colours = ManyTexturesVariations / (manyTextures.rowsPerColour * ManyTextures);
         addEntry(manyTextures, ManyTextures);
         for (SizeEntry& entry : Entries()) {
             const std::string& n = entry.name;
@@ -250,9 +211,9 @@ int main(int argc, char** argv) {
         }
 
         // Repetitions and aggregates unless the command line sets them.
-        std::vector<std::string> defaults = {
-            "--benchmark_repetitions=" + std::to_string(DefaultRepetitions),
-            "--benchmark_display_aggregates_only=true"};
+        std::vector<std::string> defaults = {"--benchmark_repetitions=" +
+                                                 std::to_string(DefaultRepetitions),
+                                             "--benchmark_display_aggregates_only=true"};
         std::vector<char*> args(argv, argv + argc);
         for (std::string& flag : defaults) {
             const std::string name = flag.substr(0, flag.find('=') + 1);
@@ -264,31 +225,29 @@ int main(int argc, char** argv) {
         int count = static_cast<int>(args.size());
         args.push_back(nullptr);
         benchmark::Initialize(&count, args.data());
-        CollectingReporter reporter;
+        pelmo::bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         for (const SizeEntry& entry : Entries()) {
             const std::string& n = entry.name;
-            const auto import = reporter.results.find("import/" + n);
-            const auto parse = reporter.results.find("parse/" + n);
-            if (import == reporter.results.end() || parse == reporter.results.end())
+            const pelmo::bench::Median* import = reporter.Find("import/" + n);
+            const pelmo::bench::Median* parse = reporter.Find("parse/" + n);
+            if (!import || !parse)
                 continue; // filtered out
             char line[256];
             std::snprintf(line, sizeof line,
                           "catalogue-import variations=%zu import_ms=%.2f parse_ms=%.2f "
                           "ratio=%.2f peak_rss_mb=%.1f faults=%.0f",
-                          entry.variations, import->second.ms, parse->second.ms,
-                          import->second.ms / parse->second.ms, import->second.peakRssMb,
-                          import->second.faults);
+                          entry.variations, import->time, parse->time, import->time / parse->time,
+                          import->Counter("peak_rss_mb"), import->Counter("faults"));
             std::cout << line;
             if (entry.textures)
                 std::cout << " textures=" << entry.textures;
             std::cout << std::endl;
-            const auto floor = reporter.results.find("floor/" + n);
-            if (floor != reporter.results.end())
+            if (const pelmo::bench::Median* floor = reporter.Find("floor/" + n))
                 std::cout << "catalogue-floor variations=" << entry.variations
-                          << " floor_ms=" << Fixed(floor->second.ms)
-                          << " ratio=" << Fixed(floor->second.ms / parse->second.ms) << std::endl;
+                          << " floor_ms=" << Fixed(floor->time)
+                          << " ratio=" << Fixed(floor->time / parse->time) << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "bench_catalogue: " << e.what() << std::endl;

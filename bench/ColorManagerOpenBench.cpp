@@ -8,6 +8,7 @@
 //   colour-manager-open variations=<n> materials=<m> open_ms=<t> import_ms=<t>
 //   ratio=<open/import>
 #include "ApplicationState.hpp"
+#include "BenchSupport.hpp"
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "hostsim/Host.hpp"
@@ -149,36 +150,6 @@ void BM_OpenAndImport(benchmark::State& state, std::size_t count) {
     state.counters["materials"] = static_cast<double>(count);
 }
 
-// Keeps the medians of the opening's time and of the import's counter by benchmark name and
-// passes the runs on.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    struct Medians {
-        double openMs = 0.0;
-        double importMs = 0.0;
-        double ratio = 0.0; // of each opening to the import just before it
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-                run.error_occurred)
-                continue;
-            Medians& m = medians[run.run_name.function_name];
-            m.openMs = run.GetAdjustedRealTime(); // the benchmark's unit is the millisecond
-            const auto import = run.counters.find("import_ms");
-            if (import != run.counters.end())
-                m.importMs = import->second.value;
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end())
-                m.ratio = ratio->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, Medians> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -212,19 +183,19 @@ int main(int argc, char** argv) {
                 ->Repetitions(Repetitions);
 
         benchmark::Initialize(&argc, argv);
-        MedianReporter reporter;
+        pelmo::bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         for (std::size_t count : MaterialCounts) {
-            const auto found = reporter.medians.find("open/" + std::to_string(count));
-            if (found == reporter.medians.end())
+            const pelmo::bench::Median* m = reporter.Find("open/" + std::to_string(count));
+            if (!m)
                 continue; // filtered out or failed
-            const MedianReporter::Medians& m = found->second;
             char line[256];
             std::snprintf(line, sizeof line,
                           "colour-manager-open variations=%zu materials=%zu open_ms=%.2f "
                           "import_ms=%.2f ratio=%.3f",
-                          s.variations, count, m.openMs, m.importMs, m.ratio);
+                          s.variations, count, m->time, m->Counter("import_ms"),
+                          m->Counter("ratio"));
             std::cout << line << std::endl;
         }
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 // the repetitions, one line per project:
 //   paint-click elements=<n> click_us=<t>
 #include "ApplicationState.hpp"
+#include "BenchSupport.hpp"
 #include "controllers/PaletteController.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Model3D.hpp"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -191,29 +191,13 @@ void BM_PaintClick(benchmark::State& state, std::size_t count) {
     state.counters["elements"] = static_cast<double>(count);
 }
 
-// Keeps the median time per click by benchmark name and passes the runs on.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred)
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians; // microseconds
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     // The heap keeps what it frees (no trimming, no blocks mapped apart), so that the host's
     // growing logs find pages already in use rather than faulting new ones in, whatever project
     // came before.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    pelmo::bench::KeepFreedMemory();
     try {
         pelmo::separator_ustr = std::u16string(1, u'|');
         for (std::size_t count : ElementCounts)
@@ -224,15 +208,15 @@ int main(int argc, char** argv) {
                 ->Iterations(Iterations)
                 ->Repetitions(Repetitions);
         benchmark::Initialize(&argc, argv);
-        MedianReporter reporter;
+        pelmo::bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         for (std::size_t count : ElementCounts) {
-            const auto found = reporter.medians.find("paint-click/" + std::to_string(count));
-            if (found == reporter.medians.end())
+            const pelmo::bench::Median* m = reporter.Find("paint-click/" + std::to_string(count));
+            if (!m)
                 continue; // filtered out or failed
             char line[128];
             std::snprintf(line, sizeof line, "paint-click elements=%zu click_us=%.2f", count,
-                          found->second);
+                          m->time);
             std::cout << line << std::endl;
         }
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 //   placement variations=<n> place_ms=<t> write_ms=<t> ratio=<place/write>
 //   textured=<fraction> project=<empty|placed>
 #include "ApplicationState.hpp"
+#include "BenchSupport.hpp"
 #include "catalogue/gen/CatalogueGenerator.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "hostsim/Host.hpp"
@@ -28,7 +29,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <regex>
@@ -268,36 +268,6 @@ void BM_Placement(benchmark::State& state, Case c) {
     state.counters["ratio"] = benchmark::Counter(ratios, benchmark::Counter::kAvgIterations);
 }
 
-// Keeps the medians of the placement's time and of the counters by benchmark name and
-// passes the runs on.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    struct Medians {
-        double placeMs = 0.0;
-        double writeMs = 0.0;
-        double ratio = 0.0;
-    };
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" ||
-                run.error_occurred)
-                continue;
-            Medians& m = medians[run.run_name.function_name];
-            m.placeMs = run.GetAdjustedRealTime(); // the benchmark's unit is the millisecond
-            const auto write = run.counters.find("write_ms");
-            if (write != run.counters.end())
-                m.writeMs = write->second.value;
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end())
-                m.ratio = ratio->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, Medians> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -311,9 +281,7 @@ int main(int argc, char** argv) {
     setenv("HOME", (s.root / "home").c_str(), 1);
     // The heap keeps what a destroyed project freed instead of handing it back to the system,
     // so that neither the placement nor the write after it faults its pages in again.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    pelmo::bench::KeepFreedMemory();
     int status = 0;
     try {
         pelmo::separator_ustr = std::u16string(1, u'|'); // as the add-on's initialisation sets it
@@ -333,20 +301,19 @@ int main(int argc, char** argv) {
                 ->Repetitions(Repetitions);
 
         benchmark::Initialize(&argc, argv);
-        MedianReporter reporter;
+        pelmo::bench::MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
 
         for (const Case& c : cases) {
-            const auto found = reporter.medians.find(c.Name());
-            if (found == reporter.medians.end())
+            const pelmo::bench::Median* m = reporter.Find(c.Name());
+            if (!m)
                 continue; // filtered out or failed
-            const MedianReporter::Medians& m = found->second;
             char line[256];
             std::snprintf(line, sizeof line,
                           "placement variations=%zu place_ms=%.2f write_ms=%.2f ratio=%.3f "
                           "textured=%.2f project=%s",
-                          c.variations, m.placeMs, m.writeMs, m.ratio, c.textured,
-                          c.again ? "placed" : "empty");
+                          c.variations, m->time, m->Counter("write_ms"), m->Counter("ratio"),
+                          c.textured, c.again ? "placed" : "empty");
             std::cout << line << std::endl;
         }
     } catch (const std::exception& e) {
