@@ -6,6 +6,7 @@
 #include "lumvex/ac/interop/GSException.hpp"
 #include "lumvex/core/Platform.hpp"
 
+#include <cstring>
 #include <new>
 
 namespace pelmo::utils {
@@ -54,6 +55,31 @@ struct NamePair {
     std::u16string first, second;
 };
 } // namespace
+
+void ForEachSurfaceMaterialWithPrefix(
+    const GS::UniString& prefix,
+    const std::function<void(const API_Attribute& record, const GS::UniString& name)>& onMaterial) {
+    Int32 count = 0;
+    if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
+        return;
+    API_Attribute record;
+    std::memset(&record, 0, sizeof record);
+    GS::UniString name;
+    for (Int32 index = 1; index <= count; ++index) {
+        record.header.typeID = API_AttrType_SurfaceMaterial;
+        record.header.index = index;
+        record.header.uniNamePtr = &name;
+        const GSErrCode err = ACAPI_Attribute_Get(&record);
+        delete record.material.texture.fileLoc;
+        record.material.texture.fileLoc = nullptr;
+        if (err == APIERR_DELETED)
+            continue;
+        if (err != NoError)
+            break;
+        if (name.BeginsWith(prefix))
+            onMaterial(record, name);
+    }
+}
 
 const std::u16string& GetPaintTypeAsUString(Paint_Type type) {
     static const NamePair names(17777);

@@ -1,11 +1,13 @@
 // Utils.hpp: the paint application's small helpers: the texture library folder in the host's
-// library list, and the display names of paint types and paint methods.
+// library list, the project's materials by name prefix, and the display names of paint types
+// and paint methods.
 #pragma once
 
 #include "HostAPI.hpp"
 #include "model/ProductDBElements.hpp"
 #include "view/PaintMethod.hpp"
 
+#include <functional>
 #include <string>
 
 namespace pelmo::utils {
@@ -16,6 +18,14 @@ namespace pelmo::utils {
 // throws, APIERR_MEMFULL when the list cannot grow. Throws lumvex::ac::interop::GSException
 // when the add-on's own location cannot be read.
 GSErrCode TryLoadLibraryIfNotPresent(const char* folderName);
+
+// Calls onMaterial with the record and full name of each surface material of the project whose
+// name begins with prefix (case-sensitive), in index order. Deleted slots are skipped; the scan
+// stops quietly at the first other failing read. The texture location the host allocates in a
+// read record is deleted after every read.
+void ForEachSurfaceMaterialWithPrefix(
+    const GS::UniString& prefix,
+    const std::function<void(const API_Attribute& record, const GS::UniString& name)>& onMaterial);
 
 // Display names (strings 17777/1-2 and 17778/1-2), read once per session. Throw
 // lumvex::LumvexException "Unknown paint type!" or "Unknown paint method!" for values without a

@@ -4,6 +4,7 @@
 
 #include "ApplicationState.hpp"
 #include "HostAPI.hpp"
+#include "Utils.hpp"
 #include "lumvex/Converters.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/XmlImport.hpp"
@@ -16,7 +17,6 @@
 #include "model/VariationName.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <locale>
 #include <string_view>
 #include <unordered_map>
@@ -85,9 +85,6 @@ void ColorManagerController::CheckForExistingPelmoSurfaceMaterials() {
     if (!productDB.loaded)
         return;
 
-    Int32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
-        return;
     const std::u16string separator = _Separator();
     // Palette entries by variation name (the catalogue's own text): a project material of a
     // listed variation only adds its name to the entry.
@@ -95,40 +92,26 @@ void ColorManagerController::CheckForExistingPelmoSurfaceMaterials() {
     for (std::size_t i = 0; i < paletteVariations.size(); ++i)
         paletteByName.emplace(paletteVariations[i]->name, i);
 
-    API_Attribute record;
-    std::memset(&record, 0, sizeof record);
-    GS::UniString name;
-    for (Int32 index = 1; index <= count; ++index) {
-        record.header.typeID = API_AttrType_SurfaceMaterial;
-        record.header.index = index;
-        record.header.uniNamePtr = &name;
-        const GSErrCode err = ACAPI_Attribute_Get(&record);
-        delete record.material.texture.fileLoc;
-        record.material.texture.fileLoc = nullptr;
-        if (err == APIERR_DELETED)
-            continue;
-        if (err != NoError)
-            break;
-        if (!name.BeginsWith(prefix))
-            continue;
-        const std::u16string materialName = lumvex::U(name);
-        const auto listed =
-            paletteByName.find(std::u16string_view(materialName).substr(prefix.GetLength()));
-        if (listed != paletteByName.end()) {
-            paletteMaterials[listed->second].push_back(materialName);
-            continue;
-        }
-        const std::shared_ptr<ProductVariation> variation =
-            _ResolveMaterial(materialName, separator);
-        if (!variation)
-            continue;
-        const auto added = paletteByName.emplace(variation->name, paletteVariations.size());
-        if (added.second) {
-            paletteVariations.push_back(variation);
-            paletteMaterials.emplace_back();
-        }
-        paletteMaterials[added.first->second].push_back(materialName);
-    }
+    utils::ForEachSurfaceMaterialWithPrefix(
+        prefix, [&](const API_Attribute&, const GS::UniString& name) {
+            const std::u16string materialName = lumvex::U(name);
+            const auto listed =
+                paletteByName.find(std::u16string_view(materialName).substr(prefix.GetLength()));
+            if (listed != paletteByName.end()) {
+                paletteMaterials[listed->second].push_back(materialName);
+                return;
+            }
+            const std::shared_ptr<ProductVariation> variation =
+                _ResolveMaterial(materialName, separator);
+            if (!variation)
+                return;
+            const auto added = paletteByName.emplace(variation->name, paletteVariations.size());
+            if (added.second) {
+                paletteVariations.push_back(variation);
+                paletteMaterials.emplace_back();
+            }
+            paletteMaterials[added.first->second].push_back(materialName);
+        });
 }
 
 std::shared_ptr<ProductVariation>

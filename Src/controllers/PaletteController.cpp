@@ -4,13 +4,13 @@
 
 #include "ApplicationState.hpp"
 #include "HostAPI.hpp"
+#include "Utils.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/interop/AttributeResources.hpp"
 #include "lumvex/ac/interop/SynchronizationContext.hpp"
 #include "view/ColorManagerDialog.hpp"
 
-#include <cstring>
 #include <utility>
 
 namespace pelmo {
@@ -37,43 +37,24 @@ void PaletteController::CheckForExistingPelmoSurfaceMaterials() {
     lumvex::ac::interop::SynchronizationContext context;
     const GS::UniString prefix(u"Pelmo" + separator_ustr);
 
-    API_Attribute record;
-    std::memset(&record, 0, sizeof record);
-    GS::UniString name;
-    record.header.typeID = API_AttrType_SurfaceMaterial;
-    record.header.uniNamePtr = &name;
-
-    Int32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
-        return;
-    for (Int32 index = 1; index <= count; ++index) {
-        record.header.index = index;
-        const GSErrCode err = ACAPI_Attribute_Get(&record);
-        delete record.material.texture.fileLoc;
-        record.material.texture.fileLoc = nullptr;
-        if (err == APIERR_DELETED)
-            continue;
-        if (err != NoError)
-            break;
-        if (!name.BeginsWith(prefix))
-            continue;
-
-        auto fill = std::make_shared<lumvex::ac::SolidFillAttribute>();
-        {
-            lumvex::ac::interop::SolidFillResource fillResource;
-            fillResource.attribute.header.index =
-                record.material.fillIndex < 1 ? kDefaultFillIndex : record.material.fillIndex;
-            fillResource.Api2Model(fill, context, 1);
-        }
-        auto material = std::make_shared<lumvex::ac::SurfaceMaterialAttribute>();
-        {
-            lumvex::ac::interop::SurfaceMaterialResource materialResource;
-            materialResource.name = name;
-            materialResource.Api2Model(material, context, 1);
-        }
-        material->fill = fill;
-        materials.push_back(material);
-    }
+    utils::ForEachSurfaceMaterialWithPrefix(
+        prefix, [&](const API_Attribute& record, const GS::UniString& name) {
+            auto fill = std::make_shared<lumvex::ac::SolidFillAttribute>();
+            {
+                lumvex::ac::interop::SolidFillResource fillResource;
+                fillResource.attribute.header.index =
+                    record.material.fillIndex < 1 ? kDefaultFillIndex : record.material.fillIndex;
+                fillResource.Api2Model(fill, context, 1);
+            }
+            auto material = std::make_shared<lumvex::ac::SurfaceMaterialAttribute>();
+            {
+                lumvex::ac::interop::SurfaceMaterialResource materialResource;
+                materialResource.name = name;
+                materialResource.Api2Model(material, context, 1);
+            }
+            material->fill = fill;
+            materials.push_back(material);
+        });
 }
 
 void PaletteController::ChangeMaterial(const MaterialPtr& material) {
