@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-# Plain build: all three generations and the benchmarks.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Plain build: all three generations and the benchmarks (built, not timed: their figures come
+# from a build of their own, see bench/README.md). -O2 compiles faster than CMake's -O3.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error --timeout 600
 
@@ -28,9 +30,10 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     </dev/null
 
 # AddressSanitizer and UndefinedBehaviorSanitizer on the newest generation; the generations
-# differ only in record layouts, which the plain build above tests in all three.
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF \
-    -DPELMO_GENERATIONS=26 >/dev/null
+# differ only in record layouts, which the plain build above tests in all three. Line tables
+# (-g1) are enough for the sanitizers' stack traces and compile far faster than full -g.
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DPELMO_SANITIZE=ON -DPELMO_BENCH=OFF -DPELMO_GENERATIONS=26 >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/sanitize -j "$jobs" --output-on-failure --no-tests=error --timeout 600
