@@ -48,7 +48,7 @@ protected:
 
     // Adds the material with the given name and returns its index.
     static Int32 AddMaterial(const std::u16string& name, const MaterialSpec& spec = {});
-    // Adds a paint material named after the spec and returns its index.
+    // Adds a paint material whose name is composed from the given fields; returns its index.
     static Int32 AddPaintMaterial(const MaterialSpec& spec = {});
     static std::u16string PaintName(const MaterialSpec& spec);
 
