@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace pelmo {
 
@@ -252,7 +253,11 @@ void ProductVariation::Init(const std::shared_ptr<Texture>& texture_,
 }
 
 std::u16string ProductVariation::ComposeMaterialName(std::u16string infix) const {
-    return lumvex::U(std::string("Pelmo")) + infix + name;
+    static constexpr std::u16string_view prefix = u"Pelmo";
+    std::u16string composed;
+    composed.reserve(prefix.size() + infix.size() + name.size());
+    composed.append(prefix).append(infix).append(name);
+    return composed;
 }
 
 void ProductVariation::PrintImpl(std::ostream& os) const {
