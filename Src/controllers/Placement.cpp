@@ -28,6 +28,9 @@ namespace {
 const std::int16_t MaxSpecular = 100;
 const std::int16_t MaxShine = 10000;
 const int FolderAttempts = 16;
+// Palette variations lie spread over the catalogue: the materials' loop fetches this many
+// variations ahead.
+const std::size_t Ahead = 4;
 
 void Report(const std::string& text) {
     lumvex::ac::interop::WriteReportText(lumvex::U(text), false);
@@ -159,6 +162,7 @@ void ColorManagerController::PlaceACAttributes() {
     const std::u16string separator = _Separator();
     gdlCounter = 0;
     std::vector<std::shared_ptr<ProductVariation>> declined;
+    declined.reserve(paletteVariations.size());
 
     const GSErrCode scripts =
         RunInUndoableSession(lumvex::platform::GetLocalizedString(17780, 2).c_str(), [&] {
@@ -183,10 +187,18 @@ void ColorManagerController::PlaceACAttributes() {
         return;
     }
 
-    // Each placement writes each palette material once.
+    // Each placement writes each palette material once. The earlier placement's materials are
+    // freed after the write.
+    lumvex::ac::PlanObjectSet earlier = std::move(objects);
     objects = lumvex::ac::PlanObjectSet();
-    std::vector<std::string> clamped;
-    for (const auto& variation : declined) {
+    for (std::size_t i = 0; i < declined.size(); ++i) {
+        if (i + Ahead < declined.size()) {
+            const ProductVariation& next = *declined[i + Ahead];
+            __builtin_prefetch(next.gloss.get());
+            __builtin_prefetch(next.color.get());
+            __builtin_prefetch(next.name.data());
+        }
+        const auto& variation = declined[i];
         auto material = std::make_shared<lumvex::ac::SurfaceMaterialAttribute>();
         const std::uint32_t gloss = variation->gloss->value;
         const std::uint64_t shine = std::uint64_t(gloss) * 100;
