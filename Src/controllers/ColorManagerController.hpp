@@ -4,14 +4,13 @@
 // delete.
 #pragma once
 
+#include "APIBase.hpp"
 #include "controllers/IColorManagerView.hpp"
 #include "controllers/VariationNameIndex.hpp"
 #include "lumvex/ac/Attributes.hpp"
 #include "lumvex/ac/PlanObjectSet.hpp"
 #include "model/ProductDB.hpp"
 #include "model/ProductDBElements.hpp"
-
-#include "APIBase.hpp"
 
 #include <boost/filesystem/path.hpp>
 #include <cstdint>
@@ -76,6 +75,9 @@ public:
     // The host index of the surface material of that name; -1 when there is none.
     static Int32 GetMaterialIndex(const std::u16string& name);
 
+    // Whether the variation's texture is a real one with a file name: such a variation is
+    // placed by a master script, any other as a surface material.
+    static bool IsTextured(const ProductVariation& variation);
     // Writes the master GDL file "material<gdlCounter>.gdl" of a textured variation into the
     // folder. False when the variation has no texture with a file name (nothing done); true
     // when it was handled, also when the file could not be written (then reported).

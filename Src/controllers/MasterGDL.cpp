@@ -103,15 +103,17 @@ void ColorManagerController::ReportIOError(const std::u16string& materialName) {
         true);
 }
 
+bool ColorManagerController::IsTextured(const ProductVariation& variation) {
+    return variation.texture && variation.texture->id != Texture::NullTextureID &&
+           variation.texture->gsm.find('.') != std::string::npos;
+}
+
 bool ColorManagerController::SaveMasterGDL(const std::shared_ptr<ProductVariation>& variation,
                                            const boost::filesystem::path& folder) {
-    if (!variation->texture)
+    if (!IsTextured(*variation))
         return false;
     const Texture& texture = *variation->texture;
-    const std::string::size_type dot = texture.gsm.rfind('.');
-    if (texture.id == Texture::NullTextureID || dot == std::string::npos)
-        return false;
-    const std::string base = texture.gsm.substr(0, dot);
+    const std::string base = texture.gsm.substr(0, texture.gsm.rfind('.'));
     // The number is used up whatever happens to the file.
     const std::string id = "material" + std::to_string(gdlCounter);
     ++gdlCounter;

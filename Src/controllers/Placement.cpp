@@ -166,15 +166,24 @@ void ColorManagerController::PlaceACAttributes() {
 
     const GSErrCode scripts =
         RunInUndoableSession(lumvex::platform::GetLocalizedString(17780, 2).c_str(), [&] {
-            PlacementFolder folder(parent);
+            // The folder is made for the first textured variation: an untextured palette
+            // needs none.
+            std::optional<PlacementFolder> folder;
             FolderName name{placementFolder};
-            placementFolder = lumvex::platform::ToUString(folder.Path());
             for (const auto& variation : paletteVariations) {
+                if (!IsTextured(*variation)) {
+                    declined.push_back(variation);
+                    continue;
+                }
+                if (!folder) {
+                    folder.emplace(parent);
+                    placementFolder = lumvex::platform::ToUString(folder->Path());
+                }
                 const std::uint32_t before = gdlCounter;
-                if (!SaveMasterGDL(variation, folder.Path()))
+                if (!SaveMasterGDL(variation, folder->Path()))
                     declined.push_back(variation);
                 else if (gdlCounter != before)
-                    folder.Wrote("material" + std::to_string(before) + ".gdl");
+                    folder->Wrote("material" + std::to_string(before) + ".gdl");
             }
             if (gdlCounter != 0) {
                 LoadTempLibrary();

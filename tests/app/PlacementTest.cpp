@@ -238,7 +238,26 @@ TEST_F(Placement, UntexturedPaletteLeavesTheLibraryListAlone) {
     controller->PlaceACAttributes();
     EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
     EXPECT_EQ(controller->GdlCounter(), 0u);
-    EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
+    EXPECT_FALSE(boost::filesystem::exists(TempLibrary())); // no folder was needed
+}
+
+TEST_F(Placement, ATemporaryLibraryThatCannotBeMadeFailsOnlyATexturedPalette) {
+    boost::filesystem::create_directories(TempLibrary().parent_path());
+    std::ofstream(TempLibrary().string()) << "not a folder";
+    FillPalette();
+    EXPECT_THAT([&] { controller->PlaceACAttributes(); },
+                ::testing::ThrowsMessage<std::exception>(
+                    HasSubstr("Cannot create a temporary library folder")));
+    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
+    EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
+
+    // Untextured variations need no folder.
+    controller->DeleteFromPalette(controller->Palette()[0]);
+    controller->PlaceACAttributes();
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(0)));
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(1)));
+    EXPECT_EQ(Report(), "");
+    EXPECT_EQ(ReadBytes(TempLibrary()), "not a folder");
 }
 
 TEST_F(Placement, AVariationAddedBackIsNotDeleted) {
