@@ -124,9 +124,8 @@ void PrepareCatalogue() {
         const std::u16string name = variation->ComposeMaterialName(pelmo::separator_ustr);
         if (!seen.emplace(name, true).second)
             continue;
-        const bool hasFile = variation->texture->id != pelmo::Texture::NullTextureID &&
-                             variation->texture->gsm.find('.') != std::string::npos;
-        (hasFile ? s.textured : s.untextured).push_back(name);
+        const bool textured = pelmo::ColorManagerController::IsTextured(*variation);
+        (textured ? s.textured : s.untextured).push_back(name);
     }
 }
 
