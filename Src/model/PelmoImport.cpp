@@ -639,32 +639,27 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
 
     // Read, placed, checked and named once for all the textures of the chart.
     const VariationRow row = _ReadVariationRow(node, a, &chart);
-    // The duplicate check's slots of the row's first variations load while the row is placed
-    // and named, those of later ones a few variations ahead.
-    const std::size_t ahead = 4;
-    if (hashedChart != chart.get()) {
-        textureIdHashes.clear();
-        for (const auto& texture : chart->textures)
-            textureIdHashes.push_back(std::hash<std::u16string>()(texture->id));
-        hashedChart = chart.get();
-    }
-    productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
-                                    row.baser, idHashes.Of(**row.color), idHashes.Of(**row.product),
-                                    idHashes.OfBaser(row.baser));
-    auto next = chart->textures.begin();
-    std::size_t nextIndex = 0;
-    for (; nextIndex < ahead && next != chart->textures.end(); ++nextIndex, ++next)
-        productDB->PrefetchVariation(**next, textureIdHashes[nextIndex]);
+    // The duplicate check's part for the row loads while the row is placed and named and its
+    // first variation made.
+    const std::size_t rowHash =
+        productDB->RowHash(chart.get(), row.gloss->get(), idHashes.Of(**row.color),
+                           idHashes.Of(**row.product), idHashes.OfBaser(row.baser));
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
-    for (const auto& texture : chart->textures) {
-        if (next != chart->textures.end())
-            productDB->PrefetchVariation(**next++, textureIdHashes[nextIndex++]);
-        std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, texture);
+    auto texture = chart->textures.begin();
+    std::shared_ptr<ProductVariation> variation = _NewVariation(row);
+    _BindVariation(*variation, row, *texture);
+    // A row repeating an earlier one makes only variations equal to the earlier one's.
+    if (productDB->BeginVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
+                                     row.baser, rowHash)) {
         // Variations are not registered: no rule refers to one.
-        productDB->AddVariation(std::move(variation));
+        productDB->AddRowVariation(std::move(variation));
+        for (++texture; texture != chart->textures.end(); ++texture) {
+            variation = _NewVariation(row);
+            _BindVariation(*variation, row, *texture);
+            productDB->AddRowVariation(std::move(variation));
+        }
     }
     // The texture of the row's last variation, as when it is set for each in turn.
     const std::shared_ptr<Texture>& last = *chart->textures.rbegin();

@@ -196,10 +196,6 @@ private:
     std::u16string separator;
     bool separatorRead = false;
     VariationMaker variationMaker;
-    // std::hash of the ids of the textures of the chart whose rows were read last, in the
-    // chart's order.
-    const ColorChart* hashedChart = nullptr;
-    std::vector<std::size_t> textureIdHashes;
     // std::hash of the ids of the colours and products and of the base paint texts that rows
     // referred to recently; elements do not change while rows are read.
     struct IdHashes {
