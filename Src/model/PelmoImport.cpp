@@ -196,8 +196,9 @@ std::shared_ptr<ProductVariation> VariationMaker::Make() {
             Block::Leave(block);
         block = fresh;
     }
+    // Every member has its own initialiser: the storage is not cleared first.
     auto* variation =
-        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation();
+        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation;
     return std::shared_ptr<ProductVariation>(variation, DestroyInBlock(),
                                              BlockAllocator<ProductVariation>(block));
 }
