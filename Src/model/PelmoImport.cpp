@@ -641,27 +641,33 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
     // Read, placed, checked and named once for all the textures of the chart.
     const VariationRow row = _ReadVariationRow(node, a, &chart);
     // The duplicate check's part for the row loads while the row is placed and named and its
-    // first variation made.
+    // first few variations are made.
     const std::size_t rowHash =
         productDB->RowHash(chart.get(), row.gloss->get(), idHashes.Of(**row.color),
                            idHashes.Of(**row.product), idHashes.OfBaser(row.baser));
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
+    const std::size_t madeBeforeCheck = 4;
     auto texture = chart->textures.begin();
-    std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-    _BindVariation(*variation, row, *texture);
+    rowVariations.clear();
+    for (; texture != chart->textures.end() && rowVariations.size() < madeBeforeCheck; ++texture) {
+        rowVariations.push_back(_NewVariation(row));
+        _BindVariation(*rowVariations.back(), row, *texture);
+    }
     // A row repeating an earlier one makes only variations equal to the earlier one's.
     if (productDB->BeginVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
                                      row.baser, rowHash)) {
         // Variations are not registered: no rule refers to one.
-        productDB->AddRowVariation(std::move(variation));
-        for (++texture; texture != chart->textures.end(); ++texture) {
-            variation = _NewVariation(row);
+        for (std::shared_ptr<ProductVariation>& made : rowVariations)
+            productDB->AddRowVariation(std::move(made));
+        for (; texture != chart->textures.end(); ++texture) {
+            std::shared_ptr<ProductVariation> variation = _NewVariation(row);
             _BindVariation(*variation, row, *texture);
             productDB->AddRowVariation(std::move(variation));
         }
     }
+    rowVariations.clear();
     // The texture of the row's last variation, as when it is set for each in turn.
     const std::shared_ptr<Texture>& last = *chart->textures.rbegin();
     if (currentTexture != last)

@@ -196,6 +196,8 @@ private:
     std::u16string separator;
     bool separatorRead = false;
     VariationMaker variationMaker;
+    // The variations of a row made before the row is checked for duplicates.
+    std::vector<std::shared_ptr<ProductVariation>> rowVariations;
     // std::hash of the ids of the colours and products and of the base paint texts that rows
     // referred to recently; elements do not change while rows are read.
     struct IdHashes {
