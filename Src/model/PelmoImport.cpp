@@ -419,16 +419,13 @@ template unsigned short PelmoImportContext::ReadNumber<unsigned short>(const cha
 template double PelmoImportContext::ReadNumber<double>(const char*);
 
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
-    const auto found = luminanceTexts.try_emplace(&color);
-    if (found.second) {
-        // The stream's default formatting ("%g", six significant digits), as the framework's
-        // converter of a double writes it.
-        char text[32];
-        const auto written = std::to_chars(std::begin(text), std::end(text), color.luminance,
-                                           std::chars_format::general, 6);
-        found.first->second.assign(text, written.ptr);
-    }
-    return found.first->second;
+    // The stream's default formatting ("%g", six significant digits), as the framework's
+    // converter of a double writes it.
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), color.luminance,
+                                       std::chars_format::general, 6);
+    luminanceText.assign(text, written.ptr);
+    return luminanceText;
 }
 
 const std::u16string& PelmoImportContext::Separator() {
@@ -835,7 +832,6 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         });
         // The variation list and its duplicate check grow with the variations made: rows
         // that repeat each other or are left out make none.
-        context.luminanceTexts.reserve(db.Colors().size());
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             // The mark is compared in place: most rows carry a position, not the mark.
