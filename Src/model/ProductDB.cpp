@@ -236,20 +236,21 @@ bool ProductDB::BeginVariationRow(const ColorChart* chart, const Color& color, c
 }
 
 void ProductDB::AddRowVariation(std::shared_ptr<ProductVariation>&& variation) {
-    if (rowChecked) {
+    // Also when AddVariation ran since the row began.
+    if (rowChecked || !rowsCoverAll) {
         AddVariation(std::move(variation));
         return;
     }
     if (variation->excluded)
         return;
+    variations.push_back(std::move(variation));
     if (pendingRow.open) {
         // The row's first variation: the row is known from now on.
         rowTable.slots[pendingRow.slot] =
-            Slot{pendingRow.hash, static_cast<std::uint32_t>(variations.size() + 1)};
+            Slot{pendingRow.hash, static_cast<std::uint32_t>(variations.size())};
         ++rowTable.used;
         pendingRow.open = false;
     }
-    variations.push_back(std::move(variation));
 }
 
 ProductDB::VariationTableStats ProductDB::VariationStats() const {

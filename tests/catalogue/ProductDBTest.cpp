@@ -272,6 +272,19 @@ TEST_F(ProductDBVariations, RowsAndSingleVariationsSkipEqualOnesInEitherOrder) {
                                            u"row A no", u"row A 02", u"single", u"row A no"}));
     EXPECT_EQ(db.Variations().back()->color, colors[1]);
     EXPECT_EQ(db.Variations().back()->texture, textures[0]);
+
+    // A single variation added while a row is begun counts for that row's check.
+    ProductDB fresh;
+    const std::size_t hash = fresh.RowHash(charts[0].get(), glosses[1].get(), text(colors[0]->id),
+                                           text(products[1]->id), text(u"A"));
+    ASSERT_TRUE(fresh.BeginVariationRow(charts[0].get(), *colors[0], glosses[1].get(), *products[1],
+                                        u"A", hash));
+    fresh.AddVariation(Variation(0, 0, 0, 1, 1, u"A", u"single"));
+    fresh.AddRowVariation(Variation(0, 0, 0, 1, 1, u"A", u"row no"));
+    fresh.AddRowVariation(Variation(1, 0, 0, 1, 1, u"A", u"row 02"));
+    ASSERT_EQ(fresh.Variations().size(), 2u);
+    EXPECT_EQ(fresh.Variations().back()->name, u"row 02");
+
     const auto stats = db.VariationStats();
     EXPECT_LT(stats.probes, 4 * db.Variations().size());
 }
