@@ -196,8 +196,9 @@ std::shared_ptr<ProductVariation> VariationMaker::Make() {
             Block::Leave(block);
         block = fresh;
     }
+    // Every member has its own initialiser: the storage is not cleared first.
     auto* variation =
-        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation();
+        ::new (block->Take(sizeof(ProductVariation), alignof(ProductVariation))) ProductVariation;
     return std::shared_ptr<ProductVariation>(variation, DestroyInBlock(),
                                              BlockAllocator<ProductVariation>(block));
 }
@@ -418,16 +419,13 @@ template unsigned short PelmoImportContext::ReadNumber<unsigned short>(const cha
 template double PelmoImportContext::ReadNumber<double>(const char*);
 
 const std::u16string& PelmoImportContext::LuminanceText(const Color& color) {
-    const auto found = luminanceTexts.try_emplace(&color);
-    if (found.second) {
-        // The stream's default formatting ("%g", six significant digits), as the framework's
-        // converter of a double writes it.
-        char text[32];
-        const auto written = std::to_chars(std::begin(text), std::end(text), color.luminance,
-                                           std::chars_format::general, 6);
-        found.first->second.assign(text, written.ptr);
-    }
-    return found.first->second;
+    // The stream's default formatting ("%g", six significant digits), as the framework's
+    // converter of a double writes it.
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), color.luminance,
+                                       std::chars_format::general, 6);
+    luminanceText.assign(text, written.ptr);
+    return luminanceText;
 }
 
 const std::u16string& PelmoImportContext::Separator() {
@@ -639,33 +637,34 @@ void PelmoImportContext::_ImportVariations(const pugi::xml_node& node, const Row
 
     // Read, placed, checked and named once for all the textures of the chart.
     const VariationRow row = _ReadVariationRow(node, a, &chart);
-    // The duplicate check's slots of the row's first variations load while the row is placed
-    // and named, those of later ones a few variations ahead.
-    const std::size_t ahead = 4;
-    if (hashedChart != chart.get()) {
-        textureIdHashes.clear();
-        for (const auto& texture : chart->textures)
-            textureIdHashes.push_back(std::hash<std::u16string>()(texture->id));
-        hashedChart = chart.get();
-    }
-    productDB->PrefetchVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
-                                    row.baser, idHashes.Of(**row.color), idHashes.Of(**row.product),
-                                    idHashes.OfBaser(row.baser));
-    auto next = chart->textures.begin();
-    std::size_t nextIndex = 0;
-    for (; nextIndex < ahead && next != chart->textures.end(); ++nextIndex, ++next)
-        productDB->PrefetchVariation(**next, textureIdHashes[nextIndex]);
+    // The duplicate check's part for the row loads while the row is placed and named and its
+    // first few variations are made.
+    const std::size_t rowHash =
+        productDB->RowHash(chart.get(), row.gloss->get(), idHashes.Of(**row.color),
+                           idHashes.Of(**row.product), idHashes.OfBaser(row.baser));
     if (!_PlaceRow(row))
         return; // every variation of the row is excluded
     _NameRow(row);
-    for (const auto& texture : chart->textures) {
-        if (next != chart->textures.end())
-            productDB->PrefetchVariation(**next++, textureIdHashes[nextIndex++]);
-        std::shared_ptr<ProductVariation> variation = _NewVariation(row);
-        _BindVariation(*variation, row, texture);
-        // Variations are not registered: no rule refers to one.
-        productDB->AddVariation(std::move(variation));
+    const std::size_t madeBeforeCheck = 4;
+    auto texture = chart->textures.begin();
+    rowVariations.clear();
+    for (; texture != chart->textures.end() && rowVariations.size() < madeBeforeCheck; ++texture) {
+        rowVariations.push_back(_NewVariation(row));
+        _BindVariation(*rowVariations.back(), row, *texture);
     }
+    // A row repeating an earlier one makes only variations equal to the earlier one's.
+    if (productDB->BeginVariationRow(chart.get(), **row.color, row.gloss->get(), **row.product,
+                                     row.baser, rowHash)) {
+        // Variations are not registered: no rule refers to one.
+        for (std::shared_ptr<ProductVariation>& made : rowVariations)
+            productDB->AddRowVariation(std::move(made));
+        for (; texture != chart->textures.end(); ++texture) {
+            std::shared_ptr<ProductVariation> variation = _NewVariation(row);
+            _BindVariation(*variation, row, *texture);
+            productDB->AddRowVariation(std::move(variation));
+        }
+    }
+    rowVariations.clear();
     // The texture of the row's last variation, as when it is set for each in turn.
     const std::shared_ptr<Texture>& last = *chart->textures.rbegin();
     if (currentTexture != last)
@@ -833,7 +832,6 @@ ValueImporter<PelmoImportContext, pelmo::ProductDB, pugi::xml_node, PelmoImportC
         });
         // The variation list and its duplicate check grow with the variations made: rows
         // that repeat each other or are left out make none.
-        context.luminanceTexts.reserve(db.Colors().size());
         _ForEachElement(root, "Variations", "ProductVariation", [&](const pugi::xml_node& node) {
             const PelmoImportContext::RowAttributes attributes(node);
             // The mark is compared in place: most rows carry a position, not the mark.

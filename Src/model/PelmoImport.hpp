@@ -100,7 +100,7 @@ public:
     // Limit on the slots of all the charts' grids together.
     static constexpr std::uint64_t MaxAllGridSlots = 4000000;
 
-    // Luminance of a colour as it stands in variation names, formatted once per colour.
+    // Luminance of a colour as it stands in variation names; the text stays until the next call.
     const std::u16string& LuminanceText(const Color& color);
     // A number read as the framework's raw converter reads it in the classic locale (a text
     // without a number reads as 0), through one stream kept for the whole import.
@@ -179,7 +179,7 @@ private:
     // nothing.
     const Color* lastGlossColor = nullptr;
     const Gloss* lastGloss = nullptr;
-    std::unordered_map<const Color*, std::u16string> luminanceTexts;
+    std::u16string luminanceText;      // of LuminanceText
     std::istringstream numberStream;   // classic locale
     utils::VariationNameParts rowName; // of the row last named
     // Name parts of each product and gloss that rows combine; elements do not change while
@@ -196,10 +196,8 @@ private:
     std::u16string separator;
     bool separatorRead = false;
     VariationMaker variationMaker;
-    // std::hash of the ids of the textures of the chart whose rows were read last, in the
-    // chart's order.
-    const ColorChart* hashedChart = nullptr;
-    std::vector<std::size_t> textureIdHashes;
+    // The variations of a row made before the row is checked for duplicates.
+    std::vector<std::shared_ptr<ProductVariation>> rowVariations;
     // std::hash of the ids of the colours and products and of the base paint texts that rows
     // referred to recently; elements do not change while rows are read.
     struct IdHashes {

@@ -94,13 +94,6 @@ void ProductDB::AddTexture(const std::shared_ptr<Texture>& texture) {
     _AddElement(textures, textureIndex, texture);
 }
 
-std::size_t ProductDB::_HashRow(const ColorChart* chart, const std::u16string& colorId,
-                                const Gloss* gloss, const std::u16string& productId,
-                                const std::u16string& baser) {
-    const std::hash<std::u16string> text;
-    return _HashRow(chart, text(colorId), gloss, text(productId), text(baser));
-}
-
 std::size_t ProductDB::_HashRow(const ColorChart* chart, std::size_t colorIdHash,
                                 const Gloss* gloss, std::size_t productIdHash,
                                 std::size_t baserHash) {
@@ -113,12 +106,14 @@ std::size_t ProductDB::_HashRow(const ColorChart* chart, std::size_t colorIdHash
 }
 
 std::size_t ProductDB::_HashRow(const ProductVariation& v) {
-    return _HashRow(v.chart.get(), _IdOf(v.color), v.gloss.get(), _IdOf(v.product), v.baser);
+    const std::hash<std::u16string> text;
+    return _HashRow(v.chart.get(), text(_IdOf(v.color)), v.gloss.get(), text(_IdOf(v.product)),
+                    text(v.baser));
 }
 
-std::uint32_t ProductDB::_HashVariation(std::size_t textureIdHash, std::size_t rowHash) {
+std::uint32_t ProductDB::_HashVariation(const ProductVariation& v, std::size_t rowHash) {
     std::size_t seed = rowHash;
-    boost::hash_combine(seed, textureIdHash);
+    boost::hash_combine(seed, std::hash<std::u16string>()(_IdOf(v.texture)));
     return static_cast<std::uint32_t>(seed);
 }
 
@@ -128,108 +123,64 @@ bool ProductDB::_EqualVariations(const ProductVariation& a, const ProductVariati
            a.chart == b.chart;
 }
 
-std::size_t ProductDB::_HomeSlot(std::uint32_t hash) const {
+std::size_t ProductDB::Table::Home(std::uint32_t hash) const {
     // Fibonacci hashing: the high bits of the product depend on every bit of the hash.
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
-                                    variationTableShift);
+                                    shift);
 }
 
-void ProductDB::_ResizeVariationTable(std::size_t slotCount) {
-    std::vector<VariationSlot> table(slotCount);
+void ProductDB::Table::Reserve(std::size_t& probes) {
+    if (2 * (used + 1) <= slots.size())
+        return;
+    const std::size_t slotCount = std::max<std::size_t>(64, 2 * slots.size());
+    std::vector<Slot> larger(slotCount);
     const std::size_t mask = slotCount - 1;
-    unsigned shift = 64;
-    for (std::size_t n = slotCount; n > 1; n /= 2)
-        --shift;
-    variationTableShift = shift;
-    // The kept hash places each variation again without reading it.
-    for (const VariationSlot& slot : variationTable) {
+    unsigned log2 = 0;
+    while ((std::size_t(1) << log2) < slotCount)
+        ++log2;
+    shift = 64 - log2;
+    // The kept hash places each entry again without reading what it stands for.
+    for (const Slot& slot : slots) {
         if (!slot.position)
             continue;
-        std::size_t i = _HomeSlot(slot.hash);
-        for (++variationProbes; table[i].position; ++variationProbes)
+        std::size_t i = Home(slot.hash);
+        for (++probes; larger[i].position; ++probes)
             i = (i + 1) & mask;
-        table[i] = slot;
+        larger[i] = slot;
     }
-    variationTable.swap(table);
+    slots.swap(larger);
 }
 
-std::size_t ProductDB::_RowHashOf(const ProductVariation& v) const {
-    if (!variations.empty()) {
-        const ProductVariation& last = *variations.back();
-        if (last.color == v.color && last.product == v.product && last.gloss == v.gloss &&
-            last.chart == v.chart && last.baser == v.baser)
-            return lastRowHash;
-    }
-    const PrefetchedRow& p = prefetchedRow;
-    if (p.valid && p.color == v.color.get() && p.product == v.product.get() &&
-        p.gloss == v.gloss.get() && p.chart == v.chart.get() && p.baser == v.baser)
-        return p.hash;
-    return _HashRow(v);
-}
-
-std::uint32_t ProductDB::_VariationHash(const ProductVariation& variation,
-                                        std::size_t rowHash) const {
-    for (const PrefetchedVariation& p : prefetchedVariations)
-        if (p.texture == variation.texture.get() && p.texture && p.rowHash == rowHash)
-            return p.hash;
-    return _HashVariation(std::hash<std::u16string>()(_IdOf(variation.texture)), rowHash);
-}
-
-bool ProductDB::_InsertVariation(const ProductVariation& variation, std::size_t rowHash) {
-    if (2 * (variations.size() + 1) > variationTable.size())
-        _ResizeVariationTable(std::max<std::size_t>(64, 2 * variationTable.size()));
-    const std::uint32_t hash = _VariationHash(variation, rowHash);
-    const std::size_t mask = variationTable.size() - 1;
-    std::size_t i = _HomeSlot(hash);
-    for (++variationProbes; variationTable[i].position; ++variationProbes) {
-        if (variationTable[i].hash == hash &&
-            _EqualVariations(*variations[variationTable[i].position - 1], variation))
+bool ProductDB::_InsertVariation(const ProductVariation& variation) {
+    variationTable.Reserve(variationProbes);
+    const std::uint32_t hash = _HashVariation(variation, _HashRow(variation));
+    std::vector<Slot>& slots = variationTable.slots;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = variationTable.Home(hash);
+    for (++variationProbes; slots[i].position; ++variationProbes) {
+        if (slots[i].hash == hash &&
+            _EqualVariations(*variations[slots[i].position - 1], variation))
             return false;
         i = (i + 1) & mask;
     }
-    variationTable[i] = VariationSlot{hash, static_cast<std::uint32_t>(variations.size() + 1)};
+    slots[i] = Slot{hash, static_cast<std::uint32_t>(variations.size() + 1)};
+    ++variationTable.used;
     return true;
 }
 
-void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
-                                     const Gloss* gloss, const Product& product,
-                                     const std::u16string& baser) const {
-    const std::hash<std::u16string> text;
-    PrefetchVariationRow(chart, color, gloss, product, baser, text(color.id), text(product.id),
-                         text(baser));
-}
-
-void ProductDB::PrefetchVariationRow(const ColorChart* chart, const Color& color,
-                                     const Gloss* gloss, const Product& product,
-                                     const std::u16string& baser, std::size_t colorIdHash,
-                                     std::size_t productIdHash, std::size_t baserHash) const {
-    PrefetchedRow& p = prefetchedRow;
-    p.hash = _HashRow(chart, colorIdHash, gloss, productIdHash, baserHash);
-    p.chart = chart;
-    p.color = &color;
-    p.gloss = gloss;
-    p.product = &product;
-    p.baser = baser;
-    p.valid = true;
-    for (PrefetchedVariation& v : prefetchedVariations)
-        v = PrefetchedVariation();
-    prefetchedVariationCount = 0;
-}
-
-void ProductDB::PrefetchVariation(const Texture& texture) const {
-    PrefetchVariation(texture, std::hash<std::u16string>()(texture.id));
-}
-
-void ProductDB::PrefetchVariation(const Texture& texture, std::size_t textureIdHash) const {
-    if (!prefetchedRow.valid)
-        return;
-    const std::uint32_t hash = _HashVariation(textureIdHash, prefetchedRow.hash);
-    prefetchedVariations[prefetchedVariationCount++ & (PrefetchedVariations - 1)] =
-        PrefetchedVariation{&texture, prefetchedRow.hash, hash};
-#if defined(__GNUC__) || defined(__clang__)
-    if (!variationTable.empty())
-        __builtin_prefetch(&variationTable[_HomeSlot(hash)]);
-#endif
+void ProductDB::_CoverVariations() {
+    std::vector<Slot>& slots = variationTable.slots;
+    for (; coveredVariations < variations.size(); ++coveredVariations) {
+        variationTable.Reserve(variationProbes);
+        const ProductVariation& variation = *variations[coveredVariations];
+        const std::uint32_t hash = _HashVariation(variation, _HashRow(variation));
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = variationTable.Home(hash);
+        for (++variationProbes; slots[i].position; ++variationProbes)
+            i = (i + 1) & mask;
+        slots[i] = Slot{hash, static_cast<std::uint32_t>(coveredVariations + 1)};
+        ++variationTable.used;
+    }
 }
 
 void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation) {
@@ -239,15 +190,72 @@ void ProductDB::AddVariation(const std::shared_ptr<ProductVariation>& variation)
 void ProductDB::AddVariation(std::shared_ptr<ProductVariation>&& variation) {
     if (variation->excluded)
         return;
-    const std::size_t rowHash = _RowHashOf(*variation);
-    if (!_InsertVariation(*variation, rowHash))
+    // Rows added from now on are checked variation by variation against the table.
+    rowsCoverAll = false;
+    _CoverVariations();
+    if (!_InsertVariation(*variation))
         return;
     variations.push_back(std::move(variation));
-    lastRowHash = rowHash;
+    coveredVariations = variations.size();
+}
+
+std::size_t ProductDB::RowHash(const ColorChart* chart, const Gloss* gloss, std::size_t colorIdHash,
+                               std::size_t productIdHash, std::size_t baserHash) const {
+    const std::size_t hash = _HashRow(chart, colorIdHash, gloss, productIdHash, baserHash);
+#if defined(__GNUC__) || defined(__clang__)
+    if (rowsCoverAll && !rowTable.slots.empty())
+        __builtin_prefetch(&rowTable.slots[rowTable.Home(static_cast<std::uint32_t>(hash))]);
+#endif
+    return hash;
+}
+
+bool ProductDB::BeginVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                                  const Product& product, const std::u16string& baser,
+                                  std::size_t rowHash) {
+    rowChecked = !rowsCoverAll;
+    if (rowChecked)
+        return true;
+    // A row's variations are listed together, from the position its slot keeps.
+    rowTable.Reserve(variationProbes);
+    const std::uint32_t hash = static_cast<std::uint32_t>(rowHash);
+    std::vector<Slot>& slots = rowTable.slots;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = rowTable.Home(hash);
+    for (++variationProbes; slots[i].position; ++variationProbes) {
+        if (slots[i].hash == hash) {
+            const ProductVariation& first = *variations[slots[i].position - 1];
+            if (first.chart.get() == chart && first.gloss.get() == gloss &&
+                _IdOf(first.color) == color.id && _IdOf(first.product) == product.id &&
+                first.baser == baser)
+                return false;
+        }
+        i = (i + 1) & mask;
+    }
+    pendingRow = {i, hash, true};
+    return true;
+}
+
+void ProductDB::AddRowVariation(std::shared_ptr<ProductVariation>&& variation) {
+    // Also when AddVariation ran since the row began.
+    if (rowChecked || !rowsCoverAll) {
+        AddVariation(std::move(variation));
+        return;
+    }
+    if (variation->excluded)
+        return;
+    variations.push_back(std::move(variation));
+    if (pendingRow.open) {
+        // The row's first variation: the row is known from now on.
+        rowTable.slots[pendingRow.slot] =
+            Slot{pendingRow.hash, static_cast<std::uint32_t>(variations.size())};
+        ++rowTable.used;
+        pendingRow.open = false;
+    }
 }
 
 ProductDB::VariationTableStats ProductDB::VariationStats() const {
-    return {variations.capacity(), variationTable.size(), variationProbes};
+    return {variations.capacity(), variationTable.slots.size() + rowTable.slots.size(),
+            variationProbes};
 }
 
 // Lookups

@@ -36,21 +36,20 @@ public:
     // texture and base paint by id, same gloss and chart object); both silent.
     void AddVariation(const std::shared_ptr<ProductVariation>& variation);
     void AddVariation(std::shared_ptr<ProductVariation>&& variation);
-    // Hints before the variations of one catalogue row are added (they differ only in their
-    // texture): the row's fields, whose hash is kept for the adding, then each texture whose
-    // variation is to come, to start loading the part of the duplicate check it uses. They
-    // change no contents of the catalogue.
-    // `textureIdHash` is std::hash of the texture's id; the hash of the variation computed from
-    // it is kept for the adding (the texture's id must not change until then).
-    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
-                              const Product& product, const std::u16string& baser) const;
-    // The same with std::hash of the colour's id, the product's id and the base paint given.
-    void PrefetchVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
-                              const Product& product, const std::u16string& baser,
-                              std::size_t colorIdHash, std::size_t productIdHash,
-                              std::size_t baserHash) const;
-    void PrefetchVariation(const Texture& texture) const;
-    void PrefetchVariation(const Texture& texture, std::size_t textureIdHash) const;
+    // The variations of one catalogue row: they differ only in their texture, one for each
+    // texture of the row's chart, and none is excluded. RowHash hashes the row's fields, given
+    // std::hash of the colour's id, the product's id and the base paint, and starts loading the
+    // part of the duplicate check that BeginVariationRow will use. BeginVariationRow takes the
+    // row's fields and that hash; it is false when a row of the same fields was added before,
+    // all of whose variations are listed, so that this row's would all be skipped as equal
+    // ones. Otherwise AddRowVariation adds each of the row's variations, as AddVariation would.
+    // The chart's textures do not change meanwhile.
+    std::size_t RowHash(const ColorChart* chart, const Gloss* gloss, std::size_t colorIdHash,
+                        std::size_t productIdHash, std::size_t baserHash) const;
+    bool BeginVariationRow(const ColorChart* chart, const Color& color, const Gloss* gloss,
+                           const Product& product, const std::u16string& baser,
+                           std::size_t rowHash);
+    void AddRowVariation(std::shared_ptr<ProductVariation>&& variation);
 
     Range<ColorChart> ColorCharts() const { return {colorCharts.begin(), colorCharts.end()}; }
     Range<Color> Colors() const { return {colors.begin(), colors.end()}; }
@@ -98,8 +97,9 @@ public:
     const std::u16string& GetLocalizedUString(const std::u16string& key) const;
 
     // What the duplicate check of variations holds and how much it has worked: the room of the
-    // variation list, the slots of its table and the slots it has looked at (each slot visited
-    // while adding a variation or moving one into a larger table counts once).
+    // variation list, the slots of its tables (of variations and of rows) and the slots it has
+    // looked at (each slot visited while adding a variation or a row or moving one into a
+    // larger table counts once).
     struct VariationTableStats {
         std::size_t listCapacity = 0;
         std::size_t tableSlots = 0;
@@ -113,28 +113,34 @@ public:
 private:
     // Equality of variations for AddVariation, and a hash on the same fields.
     static std::size_t _HashRow(const ProductVariation& v); // all fields but the texture
-    static std::size_t _HashRow(const ColorChart* chart, const std::u16string& colorId,
-                                const Gloss* gloss, const std::u16string& productId,
-                                const std::u16string& baser);
     static std::size_t _HashRow(const ColorChart* chart, std::size_t colorIdHash,
                                 const Gloss* gloss, std::size_t productIdHash,
                                 std::size_t baserHash);
-    static std::uint32_t _HashVariation(std::size_t textureIdHash, std::size_t rowHash);
+    static std::uint32_t _HashVariation(const ProductVariation& v, std::size_t rowHash);
     static bool _EqualVariations(const ProductVariation& a, const ProductVariation& b);
-    // The row hash of a variation; that of the last listed one when both are of one row.
-    std::size_t _RowHashOf(const ProductVariation& v) const;
-    // Adds the variation, to be listed next, to the table of listed ones unless an equal one
-    // is there.
-    bool _InsertVariation(const ProductVariation& variation, std::size_t rowHash);
-    void _ResizeVariationTable(std::size_t slotCount);
-    // First slot to look at for a variation's hash; every variation of a row, one per texture,
-    // starts at its own.
-    std::size_t _HomeSlot(std::uint32_t hash) const;
 
-    struct VariationSlot {
-        std::uint32_t hash = 0;     // low bits of the variation's hash, texture included
-        std::uint32_t position = 0; // 1 + its position in `variations`; 0: empty slot
+    // An open-addressing table (linear probing, a power-of-two number of slots, at most half of
+    // them used) of positions in `variations`.
+    struct Slot {
+        std::uint32_t hash = 0;     // low bits of the hash of what the slot stands for
+        std::uint32_t position = 0; // 1 + a position in `variations`; 0: empty slot
     };
+    struct Table {
+        std::vector<Slot> slots;
+        unsigned shift = 64; // 64 - log2 of the number of slots
+        std::size_t used = 0;
+        // First slot to look at for a hash.
+        std::size_t Home(std::uint32_t hash) const;
+        // Makes room for one more entry, moving the entries into a larger table when needed.
+        void Reserve(std::size_t& probes);
+    };
+    // Adds the variation, to be listed next, to the table of variations unless an equal one is
+    // there.
+    bool _InsertVariation(const ProductVariation& variation);
+    // Adds the listed variations that the table of variations does not hold yet (those added by
+    // rows) to it.
+    void _CoverVariations();
+
     using IdIndex = std::unordered_map<std::u16string, std::size_t>;
 
     template <typename T>
@@ -162,35 +168,23 @@ private:
     IdIndex glossIndex;
     IdIndex productIndex;
     IdIndex textureIndex;
-    // Open-addressing table of the listed variations (they are not changed once listed): a
-    // power-of-two number of slots, at most half of them used.
-    std::vector<VariationSlot> variationTable;
-    unsigned variationTableShift = 64; // 64 - log2 of the number of slots
-    std::size_t variationProbes = 0;
-    std::size_t lastRowHash = 0; // row hash of the last listed variation
-    // The row hash computed by the last prefetch, kept so that the variation it was computed
-    // for is not hashed again when it is added; valid while the row's fields are the same.
-    struct PrefetchedRow {
-        const ColorChart* chart = nullptr;
-        const Color* color = nullptr;
-        const Gloss* gloss = nullptr;
-        const Product* product = nullptr;
-        std::u16string baser;
-        std::size_t hash = 0;
-        bool valid = false;
-    };
-    mutable PrefetchedRow prefetchedRow;
-    // Hashes of the variations of the prefetched row, by texture.
-    struct PrefetchedVariation {
-        const Texture* texture = nullptr;
-        std::size_t rowHash = 0;
+    // The listed variations (they are not changed once listed) by all their fields; it holds
+    // the first `coveredVariations` of them. Those that rows added come in when AddVariation
+    // runs.
+    Table variationTable;
+    std::size_t coveredVariations = 0;
+    // The rows added, each by the position of its first variation, while every listed variation
+    // came with a row; once AddVariation has run, rows are checked variation by variation.
+    Table rowTable;
+    bool rowsCoverAll = true;
+    bool rowChecked = false; // the variations of the row begun last are checked one by one
+    // The empty slot of the row begun last, filled when its first variation is listed.
+    struct PendingRow {
+        std::size_t slot = 0;
         std::uint32_t hash = 0;
-    };
-    static constexpr std::size_t PrefetchedVariations = 8; // a power of two
-    mutable PrefetchedVariation prefetchedVariations[PrefetchedVariations];
-    mutable std::size_t prefetchedVariationCount = 0;
-    // The hash of a variation of this row hash and texture.
-    std::uint32_t _VariationHash(const ProductVariation& variation, std::size_t rowHash) const;
+        bool open = false;
+    } pendingRow;
+    std::size_t variationProbes = 0;
 };
 
 template <>

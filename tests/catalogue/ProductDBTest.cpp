@@ -1,13 +1,14 @@
 // The catalogue store: lists without excluded or repeated elements, lookups and filters, the
 // variation of a choice, localised texts, and the colour grid of a chart.
+#include "model/ProductDB.hpp"
+
 #include "hostsim/Host.hpp"
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
-#include "model/ProductDB.hpp"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <utility>
@@ -226,6 +227,68 @@ TEST_F(ProductDBVariations, AddVariationSkipsExcludedAndEqualOnes) {
     EXPECT_FALSE(db.ContainsProductVariation(u"excluded"));
 }
 
+// Rows of variations and single variations skip the equal ones whichever came first: a row
+// equal to one added whole is refused at once, and once single variations are added, rows are
+// checked variation by variation.
+TEST_F(ProductDBVariations, RowsAndSingleVariationsSkipEqualOnesInEitherOrder) {
+    const std::hash<std::u16string> text;
+    // The variations of the row (chart, colour, gloss, product, base paint) for both textures.
+    auto addRow = [&](int chart, int color, int gloss, int product, const std::u16string& baser) {
+        const std::size_t hash =
+            db.RowHash(charts[chart].get(), glosses[gloss].get(), text(colors[color]->id),
+                       text(products[product]->id), text(baser));
+        if (!db.BeginVariationRow(charts[chart].get(), *colors[color], glosses[gloss].get(),
+                                  *products[product], baser, hash))
+            return false;
+        for (int texture = 0; texture < 2; ++texture)
+            db.AddRowVariation(Variation(texture, chart, color, gloss, product, baser,
+                                         u"row " + baser + u" " + textures[texture]->id));
+        return true;
+    };
+    auto names = [&] {
+        std::vector<std::u16string> result;
+        for (const auto& v : db.Variations())
+            result.push_back(v->name);
+        return result;
+    };
+
+    EXPECT_TRUE(addRow(0, 0, 0, 0, u"A"));
+    EXPECT_TRUE(addRow(0, 0, 0, 0, u"B"));
+    EXPECT_FALSE(addRow(0, 0, 0, 0, u"A"));
+    EXPECT_TRUE(addRow(1, 0, 0, 0, u"A")); // another chart
+    ASSERT_EQ(db.Variations().size(), 6u);
+
+    // A single variation equal to one of a row's is skipped, an other one is added.
+    db.AddVariation(Variation(1, 0, 0, 0, 0, u"B", u"equal to a row's"));
+    db.AddVariation(Variation(1, 0, 1, 0, 0, u"A", u"single"));
+    ASSERT_EQ(db.Variations().size(), 7u);
+    EXPECT_EQ(db.Variations().back()->name, u"single");
+
+    // From now on a row adds those of its variations that are not listed.
+    addRow(0, 1, 0, 0, u"A");
+    addRow(0, 0, 0, 0, u"B");
+    EXPECT_EQ(names(),
+              (std::vector<std::u16string>{u"row A no", u"row A 02", u"row B no", u"row B 02",
+                                           u"row A no", u"row A 02", u"single", u"row A no"}));
+    EXPECT_EQ(db.Variations().back()->color, colors[1]);
+    EXPECT_EQ(db.Variations().back()->texture, textures[0]);
+
+    // A single variation added while a row is begun counts for that row's check.
+    ProductDB fresh;
+    const std::size_t hash = fresh.RowHash(charts[0].get(), glosses[1].get(), text(colors[0]->id),
+                                           text(products[1]->id), text(u"A"));
+    ASSERT_TRUE(fresh.BeginVariationRow(charts[0].get(), *colors[0], glosses[1].get(), *products[1],
+                                        u"A", hash));
+    fresh.AddVariation(Variation(0, 0, 0, 1, 1, u"A", u"single"));
+    fresh.AddRowVariation(Variation(0, 0, 0, 1, 1, u"A", u"row no"));
+    fresh.AddRowVariation(Variation(1, 0, 0, 1, 1, u"A", u"row 02"));
+    ASSERT_EQ(fresh.Variations().size(), 2u);
+    EXPECT_EQ(fresh.Variations().back()->name, u"row 02");
+
+    const auto stats = db.VariationStats();
+    EXPECT_LT(stats.probes, 4 * db.Variations().size());
+}
+
 TEST_F(ProductDBVariations, FilterProductsListsOneProductPerMatchingVariation) {
     db.AddVariation(Variation(1, 0, 0, 1, 0, u"A", u"a"));
     db.AddVariation(Variation(1, 0, 0, 1, 1, u"A", u"b"));
@@ -248,7 +311,8 @@ TEST_F(ProductDBVariations, FilterProductsListsOneProductPerMatchingVariation) {
 TEST_F(ProductDBVariations, GetVariationComposesTheNameFromTheElements) {
     const std::u16string name = u"P1|T02|1001|White|S 0500-N|Lum88.2|Wall Matt|G5";
     auto first = Variation(1, 0, 0, 0, 0, u"A", name);
-    db.AddVariation(Variation(1, 0, 1, 0, 0, u"A", u"P1|T02|1002|Linen|S 0502-Y|Lum100|Wall Matt|G5"));
+    db.AddVariation(
+        Variation(1, 0, 1, 0, 0, u"A", u"P1|T02|1002|Linen|S 0502-Y|Lum100|Wall Matt|G5"));
     db.AddVariation(first);
     db.AddVariation(Variation(1, 0, 0, 0, 0, u"B", name)); // same name, later in the list
     EXPECT_EQ(db.GetVariation(textures[1], colors[0], products[0], glosses[0]), first);
@@ -261,7 +325,8 @@ TEST_F(ProductDBVariations, GetVariationComposesTheNameFromTheElements) {
 }
 
 TEST_F(ProductDBVariations, GetVariationReadsTheSeparatorEachTime) {
-    db.AddVariation(Variation(1, 0, 0, 0, 0, u"A", u"P1/T02/1001/White/S 0500-N/Lum88.2/Wall Matt/G5"));
+    db.AddVariation(
+        Variation(1, 0, 0, 0, 0, u"A", u"P1/T02/1001/White/S 0500-N/Lum88.2/Wall Matt/G5"));
     EXPECT_THROW(db.GetVariation(textures[1], colors[0], products[0], glosses[0]),
                  lumvex::LumvexException);
     hostsim::SetResourceString(17779, 1, u"/");
@@ -325,11 +390,13 @@ TEST(ColorChartGrid, AddColorGrowsRowsAndColumns) {
     chart.AddColor(Make<Color>(u"B"), 1, 5);
     EXPECT_EQ(GridIds(chart), (std::vector<std::u16string>{u"....B", u"..A.."}));
     chart.AddColor(Make<Color>(u"C"), 4, 1);
-    EXPECT_EQ(GridIds(chart), (std::vector<std::u16string>{u"....B", u"..A..", u".....", u"C...."}));
+    EXPECT_EQ(GridIds(chart),
+              (std::vector<std::u16string>{u"....B", u"..A..", u".....", u"C...."}));
     // A colour already in the grid keeps its position, whatever the new one.
     chart.AddColor(Make<Color>(u"A"), 9, 9);
     chart.AddColor(a, 1, 1);
-    EXPECT_EQ(GridIds(chart), (std::vector<std::u16string>{u"....B", u"..A..", u".....", u"C...."}));
+    EXPECT_EQ(GridIds(chart),
+              (std::vector<std::u16string>{u"....B", u"..A..", u".....", u"C...."}));
     EXPECT_TRUE(chart.ContainsColor(u"A"));
     EXPECT_FALSE(chart.ContainsColor(u"D"));
     EXPECT_FALSE(chart.ContainsColor(u""));
@@ -358,7 +425,7 @@ TEST(ColorChartGrid, OnePlaceholderAtMostAndReplacedSlotsFreeTheirColour) {
 TEST(ColorChartGrid, MembershipFollowsTheGridThroughManyPlacementsAndDisplacements) {
     ColorChart chart;
     chart.id = u"C";
-    std::set<std::u16string> placed;        // ids in non-empty slots
+    std::set<std::u16string> placed;          // ids in non-empty slots
     std::map<unsigned, std::u16string> slots; // id of each filled slot by its place
     const auto idOf = [](unsigned i) { return u"c" + lumvex::U(std::to_string(i)); };
     const unsigned columns = 40, count = 2000;
@@ -439,7 +506,7 @@ TEST(ColorChartPage, CutsColumnsOfEveryRowAndFillsWithOnePlaceholder) {
     };
     const Case cases[] = {
         {1, 4, u"a1a2a3a4|b1b2b3b4"},
-        {9, 4, u"a7a8a9a0|b7_b9b0"},  // moved left to end at the row's end
+        {9, 4, u"a7a8a9a0|b7_b9b0"}, // moved left to end at the row's end
         {7, 4, u"a7a8a9a0|b7_b9b0"},
         {3, 2, u"a3a4|b3b4"},
         {1, 12, u"a1a2a3a4a5a6a7a8a9a0__|b1b2b3b4b5b6b7_b9b0__"},
