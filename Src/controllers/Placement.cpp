@@ -8,6 +8,7 @@
 #include "HostAPI.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/Prefetch.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/ProcessWindow.hpp"
 #include "lumvex/ac/interop/ErrorNames.hpp"
@@ -203,9 +204,9 @@ void ColorManagerController::PlaceACAttributes() {
     for (std::size_t i = 0; i < declined.size(); ++i) {
         if (i + Ahead < declined.size()) {
             const ProductVariation& next = *declined[i + Ahead];
-            __builtin_prefetch(next.gloss.get());
-            __builtin_prefetch(next.color.get());
-            __builtin_prefetch(next.name.data());
+            lumvex::Prefetch(next.gloss.get());
+            lumvex::Prefetch(next.color.get());
+            lumvex::Prefetch(next.name.data());
         }
         const auto& variation = declined[i];
         auto material = std::make_shared<lumvex::ac::SurfaceMaterialAttribute>();

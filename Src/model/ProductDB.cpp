@@ -2,6 +2,7 @@
 
 #include "lumvex/Converters.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/Prefetch.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/core/Platform.hpp"
 #include "model/VariationName.hpp"
@@ -202,10 +203,8 @@ void ProductDB::AddVariation(std::shared_ptr<ProductVariation>&& variation) {
 std::size_t ProductDB::RowHash(const ColorChart* chart, const Gloss* gloss, std::size_t colorIdHash,
                                std::size_t productIdHash, std::size_t baserHash) const {
     const std::size_t hash = _HashRow(chart, colorIdHash, gloss, productIdHash, baserHash);
-#if defined(__GNUC__) || defined(__clang__)
     if (rowsCoverAll && !rowTable.slots.empty())
-        __builtin_prefetch(&rowTable.slots[rowTable.Home(static_cast<std::uint32_t>(hash))]);
-#endif
+        lumvex::Prefetch(&rowTable.slots[rowTable.Home(static_cast<std::uint32_t>(hash))]);
     return hash;
 }
 
