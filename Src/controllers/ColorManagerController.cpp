@@ -276,8 +276,11 @@ void ColorManagerController::AddCurrentVariationToPalette() {
                 restored.push_back(materialsToDelete[i]);
             continue;
         }
-        materialsToDelete[kept] = std::move(materialsToDelete[i]);
-        deletionTags[kept] = deletionTags[i];
+        // A string moved onto itself may be left empty.
+        if (kept != i) {
+            materialsToDelete[kept] = std::move(materialsToDelete[i]);
+            deletionTags[kept] = deletionTags[i];
+        }
         ++kept;
     }
     materialsToDelete.resize(kept);

@@ -273,6 +273,39 @@ TEST_F(Placement, AVariationAddedBackIsNotDeleted) {
     EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, name));
 }
 
+// A reopened colour manager: a placed variation deleted, another added, then placed.
+TEST_F(Placement, ADeletedVariationStaysDeletedWhenAnotherIsAdded) {
+    controller->ChangeColorChartFilter(pelmo::Paint_Type::Interior, true);
+    controller->AddCurrentVariationToPalette(); // texture 02
+    controller->ChangeColorChart(
+        controller->Catalogue().FilterColorCharts(pelmo::Paint_Type::Interior)[1], true, true);
+    controller->AddCurrentVariationToPalette(); // 1002 G10-20 P2
+    const std::u16string textured = NameOf(0);
+    const std::u16string removed = NameOf(1);
+    controller->PlaceACAttributes();
+    ASSERT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, removed));
+
+    controller = Open();
+    ASSERT_EQ(controller->Palette().size(), 2u);
+    controller->DeleteFromPalette(controller->Palette()[1]);
+    controller->DeleteFromPalette(controller->Palette()[0]);
+    ASSERT_EQ(controller->MaterialsToDelete().size(), 2u);
+    controller->ChangeColorChartFilter(pelmo::Paint_Type::Interior, true);
+    controller->ChangeColorChart(
+        controller->Catalogue().FilterColorCharts(pelmo::Paint_Type::Interior)[1], true, true);
+    controller->ChangeColor(Color(u"1001"), true);
+    controller->AddCurrentVariationToPalette(); // 1001 G5 P2, never placed
+    EXPECT_EQ(lumvex::S(controller->MaterialsToDelete()[0]), lumvex::S(removed));
+    EXPECT_EQ(lumvex::S(controller->MaterialsToDelete()[1]), lumvex::S(textured));
+    controller->PlaceACAttributes();
+
+    EXPECT_FALSE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, removed));
+    EXPECT_FALSE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, textured));
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(0)));
+    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 1);
+    EXPECT_EQ(Report(), "");
+}
+
 struct HomeCase {
     const char* label;
     boost::optional<std::string> home;
