@@ -486,6 +486,13 @@ void PaletteController::TogglePaintMode() const {
     if (ACAPI_Interface(IntSel_IPOI, &point) != NoError)
         return;
     while (point.neig.neigID != APINeig_None && keepClicking) {
+        // The material may have been cleared while the input waited.
+        if (!currentMaterial) {
+            lumvex::ac::interop::WriteReportText(
+                std::u16string(u"Paint mode ended: no paint material is chosen in the palette.\n"),
+                false);
+            return;
+        }
         if (!PaintClickedElement(*this, point, clickedIndex))
             return;
         if (ACAPI_Interface(IntSel_IPOI, &point) != NoError)

@@ -13,9 +13,11 @@
 #include "lumvex/ac/interop/SyncTypes.hpp"
 #include "lumvex/core/Platform.hpp"
 #include "paint/PaletteFixture.hpp"
+#include "support/ModelBuilders.hpp"
 #include "view/ColorManagerDialog.hpp"
 
 #include <boost/filesystem.hpp>
+#include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -352,6 +354,44 @@ TEST_F(PaletteDialogTest, PressedAgainWhileTheInputWaitsCancelsItAndBothPressesE
     EXPECT_FALSE(pelmo::keepClicking);
     EXPECT_THAT(hostsim::EscapedExceptions(), IsEmpty());
     EXPECT_THAT(hostsim::ReportLog(), IsEmpty());
+}
+
+// The current material cleared by a nested action while the point input waits: the next
+// click changes nothing and ends paint mode, with one report line.
+TEST_F(PaletteDialogTest, AMaterialClearedWhileTheInputWaitsEndsPaintModeBeforeTheNextClick) {
+    AddThreeMaterials();
+    const Int32 brick =
+        hostsim::AttributeByName(API_AttrType_SurfaceMaterial, u"Brick")->record.header.index;
+    const API_Guid first = AddWall({0, 0}, {5, 0}, false, brick, brick, brick);
+    const API_Guid second = AddWall({0, 4}, {5, 4}, false, brick, brick, brick);
+    Open();
+    const Int32 paint = controller.CurrentMaterial()->index;
+    // The first wall's polygon 0 is an end face: its side field.
+    const std::vector<Int32> paintedFields{brick, brick, paint};
+    const API_Element secondBefore = hostsim::Element(second)->record;
+    hostsim::QueueClick(hostsim::ClickOn(first, 0, 0));
+    struct hostsim::Click next = hostsim::ClickOn(second, 0, 0);
+    next.during = [] { hostsim::SelectRow(kPalette, kMaterials, 0); };
+    hostsim::QueueClick(next);
+    hostsim::QueueClick(hostsim::ClickOn(second, 0, 1));
+
+    hostsim::Click(kPalette, kPaintMode);
+
+    EXPECT_FALSE(controller.CurrentMaterial());
+    const API_WallType& painted = hostsim::Element(first)->record.wall;
+    EXPECT_EQ(
+        std::vector<Int32>({painted.refSurface.attributeIndex, painted.oppSurface.attributeIndex,
+                            painted.sideSurface.attributeIndex}),
+        paintedFields);
+    EXPECT_EQ(std::memcmp(&hostsim::Element(second)->record, &secondBefore, sizeof secondBefore),
+              0);
+    EXPECT_EQ(hostsim::QueuedClicks(), 1);
+    EXPECT_EQ(ButtonText(), Localized(17781, 1));
+    EXPECT_FALSE(pelmo::keepClicking);
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+              "Paint mode ended: no paint material is chosen in the palette.\n");
+    EXPECT_FALSE(hostsim::ReportLog()[0].withAlert);
 }
 
 TEST_F(PaletteDialogTest, AnExceptionInPaintModeRestoresTheButtonAndIsReported) {
