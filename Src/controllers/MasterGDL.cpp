@@ -44,11 +44,11 @@ void _ReportRefused(const std::u16string& reason, const std::u16string& material
     ColorManagerController::ReportIOError(materialName);
 }
 
-// Whether the text can stand between the double quotes of a GDL string: no double quote and
-// no control character (NUL included).
+// Whether the text can stand between the double quotes of a GDL string: no double quote, no
+// backslash (which may start an escape) and no control character (NUL included).
 bool _FitsGdlString(const std::u16string& text) {
     return std::none_of(text.begin(), text.end(), [](char16_t unit) {
-        return unit == u'"' || unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+        return unit == u'"' || unit == u'\\' || unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
     });
 }
 
@@ -128,7 +128,7 @@ bool ColorManagerController::SaveMasterGDL(const std::shared_ptr<ProductVariatio
     }
     if (!_FitsGdlString(materialName) || !_FitsGdlString(color.id) || !_FitsGdlString(texture.id)) {
         _ReportRefused(u"Material name or id not usable in a master GDL file [" + materialName +
-                           u"]: it holds a double quote or a control character",
+                           u"]: it holds a double quote, a backslash or a control character",
                        materialName);
         return true;
     }

@@ -208,12 +208,15 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
         boost::filesystem::path folder;
         std::u16string log;
     };
-    VariationFields quoted, newline, nul, quotedId, euro, tooLong, parent, backslash, dot, dotdot,
-        nulFile, missing, folderTemplate, percent;
+    VariationFields quoted, newline, nul, quotedId, slashedName, slashedId, slashedTexture, euro,
+        tooLong, parent, backslash, dot, dotdot, nulFile, missing, folderTemplate, percent;
     quoted.name = u"P1|T02|1001|\"Snow\"|S|Lum1|Wall|G40";
     newline.name = u"P1|T02|1001|Snow\n|S|Lum1|Wall|G40";
     nul.name = std::u16string(u"P1|T02|1001|Sn") + u'\0' + u"ow|S|Lum1|Wall|G40";
     quotedId.colorId = u"10\"01";
+    slashedName.name = u"P1|T02|1001|Snow\\n|S|Lum1|Wall|G40";
+    slashedId.colorId = u"10\\01";
+    slashedTexture.textureId = u"0\\2";
     euro.name = u"P1|T02|1001|Snow \u20AC|S|Lum1|Wall|G40";
     tooLong.name = lumvex::U(longName);
     parent.gsm = "../Fine02.gsm";
@@ -230,7 +233,7 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
     const auto pelmo = [](const VariationFields& fields) { return u"Pelmo|" + fields.name; };
     const auto unsafeText = [&](const VariationFields& fields) {
         return u"Material name or id not usable in a master GDL file [" + pelmo(fields) +
-               u"]: it holds a double quote or a control character\n";
+               u"]: it holds a double quote, a backslash or a control character\n";
     };
     const auto fileNameText = [](const std::u16string& gsm) {
         return u"Texture file name not usable for a master script [" + gsm + u"]\n";
@@ -246,6 +249,9 @@ TEST_F(MasterGDL, RefusedAndFailedVariationsLeaveNoFile) {
         {"a line feed in the name", newline, out, unsafeText(newline)},
         {"a NUL in the name", nul, out, unsafeText(nul)},
         {"a double quote in the colour id", quotedId, out, unsafeText(quotedId)},
+        {"a backslash in the name", slashedName, out, unsafeText(slashedName)},
+        {"a backslash in the colour id", slashedId, out, unsafeText(slashedId)},
+        {"a backslash in the texture id", slashedTexture, out, unsafeText(slashedTexture)},
         {"a character without 8-bit form", euro, out, eightBitText(euro)},
         {"a name beyond the 8-bit buffer", tooLong, out, eightBitText(tooLong)},
         {"a texture file in the parent folder", parent, out, fileNameText(u"../Fine02.gsm")},
