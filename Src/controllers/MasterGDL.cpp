@@ -27,6 +27,8 @@ const Int32 MaterialName8Size = 512;
 // Room reserved for a template at most; larger ones are read all the same.
 const std::streamoff MaxTemplateReserve = std::streamoff(1) << 26;
 const std::size_t TemplateChunkSize = 1 << 16;
+// The highest gloss the host's materials take (their specular reflection in percent).
+const std::uint32_t MaxGloss = 100;
 // Colour channels beyond this are printed as this (a double's integer part fits).
 const double ChannelLimit = 9.0e18;
 
@@ -140,6 +142,14 @@ bool ColorManagerController::SaveMasterGDL(const std::shared_ptr<ProductVariatio
         return true;
     }
 
+    // As for an untextured variation's material, the gloss is clamped to the host's range.
+    const std::uint32_t gloss = std::min(variation->gloss->value, MaxGloss);
+    if (gloss != variation->gloss->value)
+        lumvex::ac::interop::WriteReportText(
+            u"The gloss " + lumvex::U(std::to_string(variation->gloss->value)) + u" of " +
+                materialName + u" is out of the host's range and was clamped\n",
+            false);
+
     std::string text;
     text += "! Document name: master_gdl_" + id + "\n\n";
     text += "baseR = " + _Channel(color.r) + "\n";
@@ -149,7 +159,7 @@ bool ColorManagerController::SaveMasterGDL(const std::shared_ptr<ProductVariatio
             lumvex::converters::Converter<double, std::string>()(color.luminance,
                                                                  std::locale::classic()) +
             "\n";
-    text += "gloss = " + std::to_string(variation->gloss->value) + "\n";
+    text += "gloss = " + std::to_string(gloss) + "\n";
     text += "material_name = \"" + name8 + "\"\n";
     text += "texture_name = \"" + lumvex::S(color.id) + "_" + lumvex::S(texture.id) + "\"\n\n";
 

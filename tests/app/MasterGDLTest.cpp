@@ -172,9 +172,9 @@ TEST_F(MasterGDL, FormatsNumbersAlikeInAnyGlobalLocale) {
         {"zero and a tiny negative", 0.0, -0.001, 1.0 / 255.0, 12.345678, 0,
          "baseR = 0\nbaseG = 0\nbaseB = 1\nlumin = 12.3457\ngloss = 0\n"},
         {"beyond 0 to 1", 2.0, -1.0, 1.5, 1234567.0, 4294967295u,
-         "baseR = 510\nbaseG = -255\nbaseB = 382\nlumin = 1.23457e+06\ngloss = 4294967295\n"},
+         "baseR = 510\nbaseG = -255\nbaseB = 382\nlumin = 1.23457e+06\ngloss = 100\n"},
         {"small luminance", 0.1, 0.2, 0.3, 0.00001, 1000,
-         "baseR = 25\nbaseG = 51\nbaseB = 76\nlumin = 1e-05\ngloss = 1000\n"},
+         "baseR = 25\nbaseG = 51\nbaseB = 76\nlumin = 1e-05\ngloss = 100\n"},
     };
     ScopedGlobalLocale locale(std::locale(std::locale::classic(), new GroupingPunct));
     for (const FormatCase& c : cases) {
@@ -192,6 +192,37 @@ TEST_F(MasterGDL, FormatsNumbersAlikeInAnyGlobalLocale) {
         const std::size_t end = bytes.find("material_name");
         ASSERT_NE(start, std::string::npos);
         EXPECT_EQ(bytes.substr(start, end - start), c.lines);
+    }
+}
+
+// The script gets the gloss the host's materials take, as an untextured variation's material.
+TEST_F(MasterGDL, GlossBeyondTheHostRangeIsClampedAndReported) {
+    WriteTemplate("Fine02", "");
+    const struct {
+        std::uint32_t gloss;
+        const char* line;
+        bool reported;
+    } cases[] = {{0, "gloss = 0\n", false},
+                 {100, "gloss = 100\n", false},
+                 {101, "gloss = 100\n", true},
+                 {4294967295u, "gloss = 100\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gloss);
+        const std::size_t earlier = hostsim::ReportLog().size();
+        VariationFields fields;
+        fields.gloss = c.gloss;
+        const std::string file = "material" + std::to_string(controller->GdlCounter()) + ".gdl";
+        ASSERT_TRUE(controller->SaveMasterGDL(MakeVariation(fields), output.Path()));
+        EXPECT_THAT(ReadBytes(output.Path() / file), ::testing::HasSubstr(c.line));
+        std::vector<std::string> report;
+        for (std::size_t i = earlier; i < hostsim::ReportLog().size(); ++i)
+            report.push_back(hostsim::ReportLog()[i].Utf8());
+        if (c.reported)
+            EXPECT_THAT(report, ElementsAre("The gloss " + std::to_string(c.gloss) + " of Pelmo|" +
+                                            lumvex::S(fields.name) +
+                                            " is out of the host's range and was clamped\n"));
+        else
+            EXPECT_THAT(report, IsEmpty());
     }
 }
 
