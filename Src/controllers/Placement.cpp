@@ -171,6 +171,8 @@ void ColorManagerController::PlaceACAttributes() {
             // needs none.
             std::optional<PlacementFolder> folder;
             FolderName name{placementFolder};
+            // The materials of the scripts written, which the host is to define.
+            std::vector<std::u16string> scripted;
             for (const auto& variation : paletteVariations) {
                 if (!IsTextured(*variation)) {
                     declined.push_back(variation);
@@ -181,15 +183,33 @@ void ColorManagerController::PlaceACAttributes() {
                     placementFolder = lumvex::platform::ToUString(folder->Path());
                 }
                 const std::uint32_t before = gdlCounter;
-                if (!SaveMasterGDL(variation, folder->Path()))
+                if (!SaveMasterGDL(variation, folder->Path())) {
                     declined.push_back(variation);
-                else if (gdlCounter != before)
-                    folder->Wrote("material" + std::to_string(before) + ".gdl");
+                    continue;
+                }
+                const std::string file = "material" + std::to_string(before) + ".gdl";
+                if (gdlCounter != before) {
+                    folder->Wrote(file);
+                    scripted.push_back(variation->ComposeMaterialName(separator));
+                }
             }
-            if (gdlCounter != 0) {
-                LoadTempLibrary();
-                UnloadTempLibrary();
+            if (scripted.empty())
+                return;
+            if (const GSErrCode listed = LoadTempLibrary()) {
+                Report("Cannot add the temporary library to the library list: " +
+                       GetErrorName(listed) + "\n");
+                return;
             }
+            // A script the host could not run defined nothing.
+            std::u16string missing;
+            for (const std::u16string& material : scripted)
+                if (GetMaterialIndex(material) == -1)
+                    missing += (missing.empty() ? u"[" : u", [") + material + u"]";
+            UnloadTempLibrary();
+            if (!missing.empty())
+                lumvex::ac::interop::WriteReportText(
+                    u"These materials were not defined by their master scripts: " + missing + u"\n",
+                    true);
         });
     if (scripts != NoError) {
         Report("The master scripts of the palette were not placed: " + GetErrorName(scripts) +

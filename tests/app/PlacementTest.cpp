@@ -306,6 +306,69 @@ TEST_F(Placement, ADeletedVariationStaysDeletedWhenAnotherIsAdded) {
     EXPECT_EQ(Report(), "");
 }
 
+// The folder cannot be listed: reported once, the list left alone.
+TEST_F(Placement, ATemporaryLibraryThatCannotBeListedIsReportedOnce) {
+    const std::string glib = hostsim::SelectorCallName("ACAPI_Environment", EnvSel_GLIB);
+    struct ListCase {
+        const char* label;
+        std::function<void()> inject;
+        const char* report;
+    };
+    const std::vector<ListCase> cases = {
+        {"folder gone before it is listed",
+         [&] {
+             hostsim::SetCallHandler(glib, [this](const std::vector<hostsim::CallArg>& args) {
+                 for (const auto& entry : boost::filesystem::directory_iterator(TempLibrary()))
+                     boost::filesystem::remove_all(entry.path());
+                 *reinterpret_cast<GS::Array<API_LibraryInfo>*>(args.at(0)) =
+                     hostsim::LibraryList();
+                 return NoError;
+             });
+         },
+         "Cannot add the temporary library to the library list: APIERR_GENERAL\n"},
+        {"no memory for the list", [] { hostsim::FailArrayAppends(); },
+         "Cannot add the temporary library to the library list: APIERR_MEMFULL\n"},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetHost();
+        hostsim::AddPaintFill();
+        GS::Array<API_LibraryInfo> list;
+        for (const auto& path : userLibraries)
+            list.Push(Library(path));
+        hostsim::SetLibraryList(list);
+        controller = Open();
+        FillPalette();
+        c.inject();
+        controller->PlaceACAttributes();
+        hostsim::ClearFaults();
+        EXPECT_EQ(Report(), c.report);
+        EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
+        EXPECT_EQ(LibraryPaths(), userLibraries);
+        EXPECT_FALSE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(0)));
+        EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 2);
+        EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
+    }
+}
+
+TEST_F(Placement, AMasterScriptTheHostCannotRunIsReported) {
+    addOnFolder.WriteFile("CineRenderMaterials/Fine02.masterscript", "DEFINE NOTHING AT ALL\n");
+    FillPalette();
+    controller->PlaceACAttributes();
+
+    ASSERT_EQ(hostsim::MasterScriptRuns().size(), 1u);
+    EXPECT_NE(hostsim::MasterScriptRuns()[0].error, "");
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+              "These materials were not defined by their master scripts: [" + lumvex::S(NameOf(0)) +
+                  "]\n");
+    EXPECT_TRUE(hostsim::ReportLog()[0].withAlert);
+    // What was placed stays placed.
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(1)));
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(2)));
+    EXPECT_EQ(LibraryPaths(), userLibraries);
+}
+
 struct HomeCase {
     const char* label;
     boost::optional<std::string> home;
@@ -345,7 +408,8 @@ TEST_F(Placement, FailuresAreReportedAndLeaveNoFolder) {
          "Cannot add the temporary library to the library list: APIERR_GENERAL\n", 2},
         {"library list not restored", [&] { hostsim::FailCall(slib, APIERR_GENERAL, 1, 1); },
          "Cannot remove the temporary library from the library list: APIERR_GENERAL\n", 3},
-        {"no memory for the list", [] { hostsim::FailArrayAppends(); }, "", 2},
+        {"no memory for the list", [] { hostsim::FailArrayAppends(); },
+         "Cannot add the temporary library to the library list: APIERR_MEMFULL\n", 2},
         {"script command refused",
          [] { hostsim::FailCall("ACAPI_CallUndoableCommand", APIERR_REFUSEDCMD); },
          "The master scripts of the palette were not placed: APIERR_REFUSEDCMD\n", 0},
