@@ -187,8 +187,11 @@ void ColorManagerController::PlaceACAttributes() {
                     declined.push_back(variation);
                     continue;
                 }
+                // A refused or failed script leaves no file of its number.
                 const std::string file = "material" + std::to_string(before) + ".gdl";
-                if (gdlCounter != before) {
+                boost::system::error_code error;
+                if (gdlCounter != before &&
+                    boost::filesystem::exists(folder->Path() / file, error)) {
                     folder->Wrote(file);
                     scripted.push_back(variation->ComposeMaterialName(separator));
                 }

@@ -369,6 +369,22 @@ TEST_F(Placement, AMasterScriptTheHostCannotRunIsReported) {
     EXPECT_EQ(LibraryPaths(), userLibraries);
 }
 
+// A textured variation whose script was not written: the folder is not listed.
+TEST_F(Placement, NoScriptWrittenLeavesTheLibraryListAlone) {
+    boost::filesystem::remove(AddOnFile("CineRenderMaterials/Fine02.masterscript"));
+    FillPalette();
+    controller->PlaceACAttributes();
+
+    EXPECT_EQ(controller->GdlCounter(), 1u);
+    EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
+    EXPECT_THAT(hostsim::MasterScriptRuns(), IsEmpty());
+    EXPECT_THAT(FilesIn(TempLibrary()), IsEmpty());
+    EXPECT_THAT(Report(), HasSubstr("Error while opening master script file"));
+    EXPECT_THAT(Report(), ::testing::Not(HasSubstr("not defined by their master scripts")));
+    EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, NameOf(1)));
+    EXPECT_THAT(Undos(), ElementsAre("Load Pelmo Master Scripts", "Place Pelmo Materials"));
+}
+
 struct HomeCase {
     const char* label;
     boost::optional<std::string> home;
