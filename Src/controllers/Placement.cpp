@@ -44,6 +44,9 @@ public:
     explicit PlacementFolder(const boost::filesystem::path& parent) {
         boost::system::error_code error;
         boost::filesystem::create_directories(parent, error);
+        if (error)
+            throw lumvex::LumvexException("Cannot create a temporary library folder in " +
+                                          parent.string() + ": " + error.message());
         for (int attempt = 0; attempt < FolderAttempts && path.empty(); ++attempt) {
             const boost::filesystem::path candidate =
                 parent / boost::filesystem::unique_path("placement-%%%%-%%%%-%%%%-%%%%");

@@ -10,6 +10,8 @@
 #include "lumvex/TextConversion.hpp"
 
 #include <boost/filesystem/operations.hpp>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
@@ -405,6 +407,19 @@ TEST_F(Placement, UnusableHomeFailsBeforeAnythingIsCreated) {
         EXPECT_FALSE(boost::filesystem::exists(TempLibrary()));
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
     }
+}
+
+// The temporary library's parent cannot be made: the message gives the cause of that failure.
+TEST_F(Placement, ATemporaryLibraryParentThatCannotBeMadeReportsItsOwnCause) {
+    boost::filesystem::create_directories(home.Path());
+    boost::filesystem::create_symlink(home.Path() / "nowhere" / "Library", home.Path() / "Library");
+    FillPalette();
+    EXPECT_THAT([&] { controller->PlaceACAttributes(); },
+                ::testing::ThrowsMessage<std::exception>(
+                    ::testing::StrEq("Cannot create a temporary library folder in " +
+                                     TempLibrary().string() + ": " + std::strerror(EEXIST))));
+    EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
+    EXPECT_THAT(hostsim::LibraryListChanges(), IsEmpty());
 }
 
 struct FaultCase {
