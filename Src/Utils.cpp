@@ -3,11 +3,15 @@
 
 #include "generic/LibraryManager.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/TextConversion.hpp"
+#include "lumvex/ac/interop/ErrorNames.hpp"
 #include "lumvex/ac/interop/GSException.hpp"
+#include "lumvex/ac/interop/ReportWriter.hpp"
 #include "lumvex/core/Platform.hpp"
 
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace pelmo::utils {
 
@@ -60,7 +64,14 @@ void ForEachSurfaceMaterialWithPrefix(
     const GS::UniString& prefix,
     const std::function<void(const API_Attribute& record, const GS::UniString& name)>& onMaterial) {
     Int32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
+    if (const GSErrCode err = ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count)) {
+        lumvex::ac::interop::WriteReportText(
+            lumvex::U("The project's surface materials could not be counted: " +
+                      lumvex::ac::interop::GetErrorName(err) + "\n"),
+            false);
+        return;
+    }
+    if (count < 1)
         return;
     API_Attribute record;
     std::memset(&record, 0, sizeof record);
@@ -74,8 +85,14 @@ void ForEachSurfaceMaterialWithPrefix(
         record.material.texture.fileLoc = nullptr;
         if (err == APIERR_DELETED)
             continue;
-        if (err != NoError)
+        if (err != NoError) {
+            lumvex::ac::interop::WriteReportText(
+                lumvex::U("Reading the project's surface materials stopped at index " +
+                          std::to_string(index) + ": " + lumvex::ac::interop::GetErrorName(err) +
+                          "\n"),
+                false);
             break;
+        }
         if (name.BeginsWith(prefix))
             onMaterial(record, name);
     }

@@ -20,9 +20,10 @@ namespace pelmo::utils {
 GSErrCode TryLoadLibraryIfNotPresent(const char* folderName);
 
 // Calls onMaterial with the record and full name of each surface material of the project whose
-// name begins with prefix (case-sensitive), in index order. Deleted slots are skipped; the scan
-// stops quietly at the first other failing read. The texture location the host allocates in a
-// read record is deleted after every read.
+// name begins with prefix (case-sensitive), in index order. Deleted slots are skipped; a count
+// that cannot be read, or another failing read, ends the scan with a report line naming the
+// error (what was read stays handed out). The texture location the host allocates in a read
+// record is deleted after every read.
 void ForEachSurfaceMaterialWithPrefix(
     const GS::UniString& prefix,
     const std::function<void(const API_Attribute& record, const GS::UniString& name)>& onMaterial);

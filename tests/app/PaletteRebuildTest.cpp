@@ -127,20 +127,29 @@ TEST_F(PaletteRebuild, ListsEachResolvedVariationOnceAndReportsTheRest) {
     EXPECT_TRUE(view.lines.empty());
 }
 
-TEST_F(PaletteRebuild, EndsAtAReadThatFailsAndStillReleasesTheLocations) {
+TEST_F(PaletteRebuild, EndsAtAReadThatFailsReportedAndStillReleasesTheLocations) {
     WriteCatalogue(CascadeCatalogue);
     const std::string texture = (addOnFolder.Path() / "oak.jpg").string();
     hostsim::AddPaintMaterial(White(), texture);
     hostsim::AddPaintMaterial(Linen(), texture);
     const int locations = hostsim::LiveHeapLocations();
     // The first read is the fill's, the second White's.
-    hostsim::FailCall("ACAPI_Attribute_Get", APIERR_GENERAL, 1, 2);
+    hostsim::FailCall("ACAPI_Attribute_Get", APIERR_BADINDEX, 1, 2);
 
     auto controller = Open();
 
     ASSERT_EQ(controller->Palette().size(), 1u);
     EXPECT_EQ(lumvex::S(controller->Palette()[0]->name), lumvex::S(White().Text().substr(6)));
-    EXPECT_TRUE(hostsim::ReportLog().empty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+              "Reading the project's surface materials stopped at index 2: APIERR_BADINDEX\n");
+
+    // No count: the palette stays empty, reported.
+    hostsim::FailCall("ACAPI_Attribute_GetNum", APIERR_GENERAL);
+    EXPECT_TRUE(Open()->Palette().empty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 2u);
+    EXPECT_EQ(hostsim::ReportLog()[1].Utf8(),
+              "The project's surface materials could not be counted: APIERR_GENERAL\n");
     EXPECT_EQ(hostsim::LiveHeapLocations(), locations);
 }
 

@@ -92,17 +92,24 @@ TEST_F(PaletteControllerTest, HostErrorsWhileReading) {
     AddPaintMaterial({u"P1", u"02", u"1002"});
     AddPaintMaterial({u"P1", u"02", u"1003"});
 
-    // A failing read ends the list there without a word. The first material takes three
-    // reads: its slot, its fill and itself by name.
-    hostsim::FailCall("ACAPI_Attribute_Get", APIERR_GENERAL, 1, 3);
+    // A failing read ends the list there, reported. The first material takes three reads:
+    // its slot, its fill and itself by name.
+    hostsim::FailCall("ACAPI_Attribute_Get", APIERR_BADINDEX, 1, 3);
     controller.Update();
     EXPECT_EQ(controller.Materials().size(), 1u);
-    EXPECT_THAT(hostsim::ReportLog(), IsEmpty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+              "Reading the project's surface materials stopped at index 2: APIERR_BADINDEX\n");
 
-    // No count: nothing is read.
+    // No count: nothing is read, reported.
     hostsim::FailCall("ACAPI_Attribute_GetNum", APIERR_GENERAL);
     controller.Update();
     EXPECT_THAT(controller.Materials(), IsEmpty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 2u);
+    EXPECT_EQ(hostsim::ReportLog()[1].Utf8(),
+              "The project's surface materials could not be counted: APIERR_GENERAL\n");
+    for (const auto& entry : hostsim::ReportLog())
+        EXPECT_FALSE(entry.withAlert);
 }
 
 TEST_F(PaletteControllerTest, AFillThatCannotBeReadBackThrows) {
