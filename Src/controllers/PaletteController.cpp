@@ -8,9 +8,13 @@
 #include "controllers/ColorManagerController.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/interop/AttributeResources.hpp"
+#include "lumvex/ac/interop/ReportWriter.hpp"
 #include "lumvex/ac/interop/SynchronizationContext.hpp"
 #include "view/ColorManagerDialog.hpp"
 
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 
 namespace pelmo {
@@ -39,6 +43,17 @@ void PaletteController::CheckForExistingPelmoSurfaceMaterials() {
 
     utils::ForEachSurfaceMaterialWithPrefix(
         prefix, [&](const API_Attribute& record, const GS::UniString& name) {
+            // The material objects hold 16-bit indices.
+            if (record.header.index > std::numeric_limits<std::int16_t>::max()) {
+                if (reportedOutOfRange.insert(lumvex::U(name)).second)
+                    lumvex::ac::interop::WriteReportText(
+                        u"Paint material \"" + lumvex::U(name) +
+                            u"\" left out of the palette: its host index " +
+                            lumvex::U(std::to_string(record.header.index)) +
+                            u" is beyond the palette's range\n",
+                        false);
+                return;
+            }
             auto fill = std::make_shared<lumvex::ac::SolidFillAttribute>();
             {
                 lumvex::ac::interop::SolidFillResource fillResource;

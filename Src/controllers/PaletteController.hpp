@@ -7,6 +7,7 @@
 #include "view/PaintMethod.hpp"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
 
     // Reloads the project's paint materials, makes the first one current and tells the view.
     void Update();
-    // Appends the project's paint materials, in host index order, to the material list.
+    // Appends the project's paint materials, in host index order, to the material list. A
+    // material whose host index is beyond 16 bits is left out, reported once per session.
     void CheckForExistingPelmoSurfaceMaterials();
     // An empty pointer leaves no current material.
     void ChangeMaterial(const MaterialPtr& material);
@@ -56,6 +58,8 @@ private:
     dialogs::PaintMethod paintMethod = dialogs::PaintMethod::ClickedSurface;
     IPaletteView* view = nullptr;
     std::string catalogueFileName;
+    // Materials already reported as left out for their host index.
+    std::set<std::u16string> reportedOutOfRange;
 };
 
 } // namespace pelmo

@@ -112,6 +112,34 @@ TEST_F(PaletteControllerTest, HostErrorsWhileReading) {
         EXPECT_FALSE(entry.withAlert);
 }
 
+// A paint material beyond 16-bit host indices is left out, reported once; the rest works.
+TEST_F(PaletteControllerTest, AMaterialBeyondSixteenBitIndicesIsLeftOutAndReportedOnce) {
+    AddPaintMaterial({u"P1", u"02", u"1001"});
+    for (int i = hostsim::AttributeSlots(API_AttrType_SurfaceMaterial); i < 32767; ++i)
+        hostsim::AddDeletedSlot(API_AttrType_SurfaceMaterial);
+    ASSERT_EQ(AddPaintMaterial({u"P1", u"02", u"1002"}), 32768);
+    AddPaintMaterial({u"P1", u"02", u"1003"});
+
+    controller.Update();
+    controller.Update();
+
+    EXPECT_EQ(Names(controller.Materials()),
+              (std::vector<std::string>{lumvex::S(PaintName({u"P1", u"02", u"1001"}))}));
+    EXPECT_EQ(controller.CurrentMaterial(), controller.Materials().at(0));
+    ASSERT_EQ(view.changes.size(), 2u);
+    std::vector<std::string> report;
+    for (const auto& entry : hostsim::ReportLog())
+        report.push_back(entry.Utf8());
+    const auto leftOut = [](const std::u16string& name, Int32 index) {
+        return "Paint material \"" + lumvex::S(name) +
+               "\" left out of the palette: its host index " + std::to_string(index) +
+               " is beyond the palette's range\n";
+    };
+    EXPECT_EQ(report,
+              (std::vector<std::string>{leftOut(PaintName({u"P1", u"02", u"1002"}), 32768),
+                                        leftOut(PaintName({u"P1", u"02", u"1003"}), 32769)}));
+}
+
 TEST_F(PaletteControllerTest, AFillThatCannotBeReadBackThrows) {
     AddPaintMaterial({u"P1", u"02", u"1001", {}, 0, 77}); // no fill 77 in the project
     try {
