@@ -249,10 +249,10 @@ std::vector<std::string> MissingResources() {
 GSErrCode InitializeSteps(Registrations& made) {
     pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
     if (const std::vector<std::string> missing = MissingResources(); !missing.empty()) {
-        lumvex::ac::interop::WriteReportText(
-            lumvex::U("The add-on's resources lack " + boost::algorithm::join(missing, ", ") +
-                      ".\n"),
-            true);
+        lumvex::ac::interop::WriteReportText(lumvex::U("The add-on's resources lack " +
+                                                       boost::algorithm::join(missing, ", ") +
+                                                       ".\n"),
+                                             true);
         return APIERR_GENERAL;
     }
     if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))

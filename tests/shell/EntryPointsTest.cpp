@@ -12,8 +12,8 @@
 #include <boost/filesystem.hpp>
 #include <elf.h>
 #include <fstream>
-#include <gmock/gmock.h>
 #include <functional>
+#include <gmock/gmock.h>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -478,9 +478,9 @@ TEST_F(ModuleTest, FreeDataRunsEveryStepWhateverTheEarlierOnesDid) {
                   std::string(call) == "ACAPI_UnregisterModelessWindow");
         EXPECT_FALSE(hostsim::DialogExists(kPalette));
         EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), 1);
-        EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
-                                       "Exception in FreeData: Injected exception in " +
-                                       std::string(call))));
+        EXPECT_THAT(ReportTexts(),
+                    testing::Contains(testing::HasSubstr(
+                        "Exception in FreeData: Injected exception in " + std::string(call))));
         EXPECT_TRUE(module->Unload());
         EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     }
