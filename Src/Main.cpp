@@ -5,6 +5,7 @@
 #include "HostAPI.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "controllers/PaletteController.hpp"
+#include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/DialogX.hpp"
 #include "lumvex/ac/interop/HostBoundary.hpp"
 #include "lumvex/ac/interop/ReportWriter.hpp"
@@ -12,12 +13,16 @@
 #include "view/ColorManagerDialog.hpp"
 #include "view/PaletteDialog.hpp"
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/exception.hpp>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #define PELMO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -213,25 +218,91 @@ PELMO_EXPORT GSErrCode RegisterInterface() {
     });
 }
 
-PELMO_EXPORT GSErrCode Initialize() {
-    return lumvex::ac::interop::CallFromHost("Initialize", GSErrCode(APIERR_GENERAL), [] {
-        pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
-        if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))
-            return err;
-        if (GSErrCode err = ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler))
-            return err;
-        if (GSErrCode err = ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
-                                                         kPaletteEnabledIn, paletteGuid))
-            return err;
-        return ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler);
-    });
+namespace {
+
+// What Initialize has registered so far, to be taken back when it fails.
+struct Registrations {
+    bool palette = false;
+    bool projectEvents = false;
+};
+
+constexpr short kUndoStepNames = 17780;
+constexpr short kUndoSteps = 2;
+constexpr short kNeededDialogs[] = {kPaletteId, 32501, 32503};
+
+// What the add-on cannot work without and its resource file does not hold; empty when all is
+// there. Other strings read as empty when missing.
+std::vector<std::string> MissingResources() {
+    std::vector<std::string> missing;
+    if (pelmo::separator_ustr.size() != 1)
+        missing.push_back("the name separator 17779/1 (one character)");
+    for (short index = 1; index <= kUndoSteps; ++index)
+        if (lumvex::platform::GetLocalizedUString(kUndoStepNames, index).empty())
+            missing.push_back("the undo step name " + std::to_string(kUndoStepNames) + "/" +
+                              std::to_string(index));
+    for (short dialog : kNeededDialogs)
+        if (!RSHasDialog(dialog, ACAPI_GetOwnResModule()))
+            missing.push_back("dialog " + std::to_string(dialog));
+    return missing;
 }
 
+GSErrCode InitializeSteps(Registrations& made) {
+    pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
+    if (const std::vector<std::string> missing = MissingResources(); !missing.empty()) {
+        lumvex::ac::interop::WriteReportText(lumvex::U("The add-on's resources lack " +
+                                                       boost::algorithm::join(missing, ", ") +
+                                                       ".\n"),
+                                             true);
+        return APIERR_GENERAL;
+    }
+    if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))
+        return err;
+    if (GSErrCode err = ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler))
+        return err;
+    if (GSErrCode err = ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
+                                                     kPaletteEnabledIn, paletteGuid))
+        return err;
+    made.palette = true;
+    if (GSErrCode err = ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler))
+        return err;
+    made.projectEvents = true;
+    return NoError;
+}
+
+// Runs each step on its own: an exception of one is reported and the next still runs.
+template <typename... Steps> void RunEachStep(const char* where, Steps&&... steps) {
+    (lumvex::ac::interop::CallFromHost(where, std::forward<Steps>(steps)), ...);
+}
+
+void EndProjectEvents() { ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr); }
+void UnregisterPalette() { ACAPI_UnregisterModelessWindow(kPaletteId); }
+
+} // namespace
+
+// The host does not call FreeData after a failed Initialize: what was registered is taken back
+// here (menu handlers cannot be).
+PELMO_EXPORT GSErrCode Initialize() {
+    Registrations made;
+    const GSErrCode result = lumvex::ac::interop::CallFromHost(
+        "Initialize", GSErrCode(APIERR_GENERAL), [&] { return InitializeSteps(made); });
+    if (result != NoError)
+        RunEachStep(
+            "Initialize",
+            [&] {
+                if (made.projectEvents)
+                    EndProjectEvents();
+            },
+            [&] {
+                if (made.palette)
+                    UnregisterPalette();
+            });
+    return result;
+}
+
+// Every step runs whatever the earlier ones did: the palette must not stay registered after
+// the code is unloaded.
 PELMO_EXPORT GSErrCode FreeData() {
-    lumvex::ac::interop::CallFromHost("FreeData", [] {
-        ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr);
-        AskPaletteToClose();
-        ACAPI_UnregisterModelessWindow(kPaletteId);
+    RunEachStep("FreeData", EndProjectEvents, AskPaletteToClose, UnregisterPalette, [] {
         // Nothing of the host's is left to the destructors that run when the code is unloaded.
         paletteController.AttachView(nullptr);
         palette.reset();

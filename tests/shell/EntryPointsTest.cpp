@@ -6,13 +6,16 @@
 #include "hostsim/Model3D.hpp"
 #include "hostsim/PaintProject.hpp"
 #include "hostsim/Selectors.hpp"
+#include "support/HostSetup.hpp"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem.hpp>
 #include <elf.h>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -129,26 +132,37 @@ TEST_F(ModuleTest, RegisterInterfaceStopsAtTheFirstFailingMenu) {
     EXPECT_EQ(menus[0].promptResID, 32522);
 }
 
-TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStep) {
-    // The steps in order, each with the call that fails it; what comes after is not called.
+TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStepAndTakesBackThePalette) {
+    // The steps in order, each with the call that fails it (an error code, then an exception);
+    // what comes after is not called, and a palette already registered is unregistered.
     const std::vector<std::pair<std::string, int>> steps = {
         {"ACAPI_Install_MenuHandler", 0},
         {"ACAPI_Install_MenuHandler", 1},
         {"ACAPI_RegisterModelessWindow", 0},
         {"ACAPI_Notify_CatchProjectEvent", 0},
     };
-    for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        hostsim::Reset();
-        hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
-        hostsim::FailCall(steps[failing].first, APIERR_BADID, 1, steps[failing].second);
-        EXPECT_EQ(module->initialize(), APIERR_BADID) << failing;
-        EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu) != nullptr, failing > 0) << failing;
-        EXPECT_EQ(hostsim::MenuHandler(kPaletteMenu) != nullptr, failing > 1) << failing;
-        EXPECT_EQ(hostsim::FindRegisteredPalette(kPalette).has_value(), failing > 2) << failing;
-        EXPECT_EQ(hostsim::CallCount("ACAPI_RegisterModelessWindow"), failing >= 2 ? 1 : 0);
-        EXPECT_EQ(hostsim::CallCount("ACAPI_Notify_CatchProjectEvent"), failing >= 3 ? 1 : 0);
-        EXPECT_EQ(hostsim::ProjectEventMask(), 0);
-    }
+    for (const bool throws : {false, true})
+        for (std::size_t failing = 0; failing < steps.size(); ++failing) {
+            SCOPED_TRACE(std::to_string(failing) + (throws ? " throws" : " fails"));
+            hostsim::Reset();
+            hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+            if (throws)
+                hostsim::ThrowFromCall(steps[failing].first, 1, steps[failing].second);
+            else
+                hostsim::FailCall(steps[failing].first, APIERR_BADID, 1, steps[failing].second);
+            EXPECT_EQ(module->initialize(), throws ? APIERR_GENERAL : APIERR_BADID);
+            EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu) != nullptr, failing > 0);
+            EXPECT_EQ(hostsim::MenuHandler(kPaletteMenu) != nullptr, failing > 1);
+            EXPECT_FALSE(hostsim::FindRegisteredPalette(kPalette).has_value());
+            EXPECT_EQ(hostsim::CallCount("ACAPI_RegisterModelessWindow"), failing >= 2 ? 1 : 0);
+            EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), failing == 3 ? 1 : 0);
+            EXPECT_EQ(hostsim::CallCount("ACAPI_Notify_CatchProjectEvent"), failing >= 3 ? 1 : 0);
+            EXPECT_EQ(hostsim::ProjectEventMask(), 0);
+            if (throws)
+                EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
+                                               "Exception in Initialize: Injected exception in " +
+                                               steps[failing].first)));
+        }
     hostsim::Reset();
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
     EXPECT_EQ(module->initialize(), NoError);
@@ -157,6 +171,56 @@ TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStep) {
     EXPECT_EQ(palette->controlFlags, 0x3F7);
     EXPECT_EQ(palette->guid, GS::Guid("{c548a432-7983-44cd-9ab6-b64df127c178}"));
     EXPECT_EQ(hostsim::ProjectEventMask(), 0x63);
+}
+
+// A resource file without what the add-on needs: Initialize answers an error before it
+// registers anything, and the report names what is missing.
+TEST_F(ModuleTest, InitializeRefusesResourcesWithoutWhatTheAddOnNeeds) {
+    const std::string full = ReadAll(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+    const auto without = [&](std::vector<std::string> patterns) {
+        std::string xml = full;
+        for (const std::string& p : patterns)
+            xml = std::regex_replace(xml, std::regex(p), "");
+        return [xml] { hostsim::LoadResourceText(xml); };
+    };
+    const std::string dialog = R"re(<Dialog id="ID"[^>]*/>|<Dialog id="ID"[\s\S]*?</Dialog>)re";
+    const auto dialogPattern = [&](const char* id) {
+        return boost::algorithm::replace_all_copy(dialog, "ID", id);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string missing;
+    };
+    const Case cases[] = {
+        {"empty separator", [] { hostsim::SetResourceString(17779, 1, u""); },
+         "the name separator 17779/1 (one character)"},
+        {"two-character separator", [] { hostsim::SetResourceString(17779, 1, u"--"); },
+         "the name separator 17779/1 (one character)"},
+        {"empty undo step name", [] { hostsim::SetResourceString(17780, 2, u""); },
+         "the undo step name 17780/2"},
+        {"no colour-manager dialog", without({dialogPattern("32501")}), "dialog 32501"},
+        {"none of them",
+         without({R"(<StringList id="1777[9]">[\s\S]*?</StringList>)",
+                  R"(<StringList id="17780">[\s\S]*?</StringList>)", dialogPattern("32401"),
+                  dialogPattern("32501"), dialogPattern("32503")}),
+         "the name separator 17779/1 (one character), the undo step name 17780/1, the undo step "
+         "name 17780/2, dialog 32401, dialog 32501, dialog 32503"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHostForTest();
+        c.change();
+        EXPECT_EQ(module->initialize(), APIERR_GENERAL);
+        EXPECT_THAT(ReportTexts(),
+                    testing::ElementsAre("! The add-on's resources lack " + c.missing + ".\n"));
+        EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu), nullptr);
+        EXPECT_FALSE(hostsim::FindRegisteredPalette(kPalette).has_value());
+        EXPECT_EQ(hostsim::ProjectEventMask(), 0);
+        EXPECT_TRUE(hostsim::Misuses().empty());
+    }
+    ResetHostForTest();
+    EXPECT_EQ(module->initialize(), NoError);
 }
 
 TEST_F(ModuleTest, PaletteCommandCreatesThePaletteOnceAndShowsItEachTime) {
@@ -395,4 +459,29 @@ TEST_F(ModuleTest, FreeDataUnsubscribesUnregistersAndDestroysThePalette) {
     EXPECT_EQ(hostsim::CallCount("DG::ModelessBase::SendCloseRequest"), 1);
     EXPECT_TRUE(module->Unload());
     EXPECT_TRUE(hostsim::Misuses().empty());
+}
+
+// A step of FreeData that throws is reported; the steps after it still run.
+TEST_F(ModuleTest, FreeDataRunsEveryStepWhateverTheEarlierOnesDid) {
+    for (const char* call : {"ACAPI_Notify_CatchProjectEvent", "DG::ModelessBase::SendCloseRequest",
+                             "ACAPI_UnregisterModelessWindow"}) {
+        SCOPED_TRACE(call);
+        ResetHostForTest();
+        module = std::make_unique<hostprogram::AddOnModule>(PELMO_MODULE_PATH);
+        Start();
+        ASSERT_EQ(hostsim::RunMenuCommand(kPaletteMenu), NoError);
+        hostsim::ThrowFromCall(call);
+        EXPECT_EQ(module->freeData(), NoError);
+        EXPECT_EQ(hostsim::ProjectEventHandler() == nullptr,
+                  std::string(call) != "ACAPI_Notify_CatchProjectEvent");
+        EXPECT_EQ(hostsim::FindRegisteredPalette(kPalette).has_value(),
+                  std::string(call) == "ACAPI_UnregisterModelessWindow");
+        EXPECT_FALSE(hostsim::DialogExists(kPalette));
+        EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), 1);
+        EXPECT_THAT(ReportTexts(),
+                    testing::Contains(testing::HasSubstr(
+                        "Exception in FreeData: Injected exception in " + std::string(call))));
+        EXPECT_TRUE(module->Unload());
+        EXPECT_TRUE(hostsim::EscapedExceptions().empty());
+    }
 }
