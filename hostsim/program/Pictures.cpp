@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -139,18 +138,6 @@ struct Piece {
 
 API_Coord Mid(const API_Coord& a, const API_Coord& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
-Int32 FirstMaterialParameter(const hostsim::StoredElement& stored) {
-    const std::vector<char>& bytes = stored.parts.paramBytes;
-    for (std::size_t i = 0; i + sizeof(API_AddParType) <= bytes.size();
-         i += sizeof(API_AddParType)) {
-        API_AddParType p;
-        std::memcpy(&p, bytes.data() + i, sizeof p);
-        if (p.typeID == API_ParType_Material)
-            return static_cast<Int32>(p.value.real);
-    }
-    return stored.geometry.material;
-}
-
 // What the plan shows of an element: a wall as two bands along its faces, any other outline
 // filled with the field of its upward face.
 std::vector<Piece> Pieces(const ProjectElement& element) {
@@ -208,8 +195,13 @@ std::vector<Piece> Pieces(const ProjectElement& element) {
             !stored->parts.morphMaterials.empty() && stored->parts.morphMaterials[0].overridden
                 ? stored->parts.morphMaterials[0].attributeIndex
                 : e.morph.material.attributeIndex;
-    else
-        material = FirstMaterialParameter(*stored);
+    else {
+        // Library parts show their first material parameter on top; columns and beams their
+        // one material.
+        const auto fields = SurfaceFields(element);
+        material = fields && !fields->empty() ? fields->front().materials.front()
+                                              : stored->geometry.material;
+    }
     for (const auto& outline : element.plan)
         pieces.push_back({outline, material});
     return pieces;

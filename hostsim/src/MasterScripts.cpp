@@ -128,11 +128,12 @@ std::string Run(const std::string& bytes, MasterScriptRun& run) {
         if (equals == std::string::npos)
             return where + "not understood: " + text;
         const std::string name = Trim(text.substr(0, equals));
+        const std::string written = Trim(text.substr(equals + 1));
         Value value;
         if (name.empty() || name.find_first_of(" \t\"") != std::string::npos ||
-            !ParseValue(Trim(text.substr(equals + 1)), variables, value))
+            !ParseValue(written, variables, value))
             return where + "not understood: " + text;
-        if (name == NameVariable && value.isText)
+        if (name == NameVariable && written.front() == '"')
             value.text = FromLatin1(value.text);
         variables[name] = value;
     }

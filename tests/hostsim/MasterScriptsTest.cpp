@@ -74,6 +74,8 @@ TEST(StandInMasterScripts, ReadsEachLineInTheCodeItIsWrittenIn) {
         {Header + "material_name = \"Pearl Gr\xE5\"\ntexture_name = \"bl\xC3\xA5_02\"\n" + Define,
          u"Pearl Gr\u00E5", "bl\xC3\xA5_02"},
         {"n = \"Gr\xC3\xA5\"\nDEFINE MATERIAL n 0, 1, 2, 3, 4, 5\n", u"Gr\u00E5", ""},
+        {"n = \"Gr\xC3\xA5\"\nmaterial_name = n\nDEFINE MATERIAL material_name 0, 1, 2, 3, 4, 5\n",
+         u"Gr\u00E5", ""},
         {"DEFINE MATERIAL \"\xC3\xB8l\" 0, 1, 2, 3, 4, 5\n", u"\u00F8l", ""},
     };
     for (const Case& c : cases) {
