@@ -181,13 +181,13 @@ public:
         case API_ElemType_Wall:
             return Wall();
         case API_ElemType_Slab:
-            return ThreeFields(element.slab.topSurface, element.slab.bottomSurface,
-                               element.slab.sideSurface, mask.slab.topSurface,
-                               mask.slab.bottomSurface, mask.slab.sideSurface, false);
+            return ThreeFields(element.slab.topSurface, element.slab.sideSurface,
+                               element.slab.bottomSurface, mask.slab.topSurface,
+                               mask.slab.sideSurface, mask.slab.bottomSurface, false);
         case API_ElemType_Shell:
-            return ThreeFields(element.shell.topSurface, element.shell.bottomSurface,
-                               element.shell.sideSurface, mask.shell.topSurface,
-                               mask.shell.bottomSurface, mask.shell.sideSurface, true);
+            return ThreeFields(element.shell.bottomSurface, element.shell.sideSurface,
+                               element.shell.topSurface, mask.shell.bottomSurface,
+                               mask.shell.sideSurface, mask.shell.topSurface, true);
         case API_ElemType_Roof:
             return Roof();
         case API_ElemType_Mesh:
@@ -311,9 +311,9 @@ private:
                 return Outcome::End;
             Set(r.topSurface, m.topSurface);
             if (structure <= 2)
-                Set(r.bottomSurface, m.bottomSurface);
-            if (structure == 1)
                 Set(r.sideSurface, m.sideSurface);
+            if (structure == 1)
+                Set(r.bottomSurface, m.bottomSurface);
             return Outcome::Write;
         }
         glm::dvec3 n;
@@ -324,13 +324,13 @@ private:
             if (n.z > kTolerance)
                 Set(r.topSurface, m.topSurface);
             else if (n.z < -kTolerance)
-                Set(r.sideSurface, m.sideSurface);
-            else
                 Set(r.bottomSurface, m.bottomSurface);
+            else
+                Set(r.sideSurface, m.sideSurface);
         } else if (horizontal || structure != 2) {
             Set(r.topSurface, m.topSurface);
         } else {
-            Set(r.bottomSurface, m.bottomSurface);
+            Set(r.sideSurface, m.sideSurface);
         }
         return Outcome::Write;
     }

@@ -2,6 +2,7 @@
 set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/GSRoot.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/HostState.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/ErrorNames.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/IOLocation.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/LibParts.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Resources.cpp
@@ -10,6 +11,10 @@ set(HOSTSIM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/src/ParamCopy.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Selectors.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Dialogs.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/DialogPanels.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/DialogItems.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/DialogLists.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/src/DialogCalls.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/MasterScripts.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/Images.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/src/ProcessWindow.cpp

@@ -5,6 +5,8 @@ set(SHELL_SOURCES
 # The host program without its main (the tests use the same sources).
 set(HOSTPROGRAM_SOURCES
     ${CMAKE_SOURCE_DIR}/hostsim/program/ProjectFile.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/program/ProjectReader.cpp
+    ${CMAKE_SOURCE_DIR}/hostsim/program/ProjectWriter.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/program/Scenario.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/program/AddOnModule.cpp
     ${CMAKE_SOURCE_DIR}/hostsim/program/Summary.cpp

@@ -86,22 +86,30 @@ struct API_ObjectType {
     double yRatio; // size b
 };
 
-// Slabs and shells.
+// The three fields of slabs, shells and meshes are named after the faces they paint.
 struct API_SlabType {
     API_Elem_Head head;
-    API_OverriddenAttribute topSurface;
-    API_OverriddenAttribute bottomSurface;
-    API_OverriddenAttribute sideSurface;
+    API_OverriddenAttribute topSurface;    // the upward face
+    API_OverriddenAttribute sideSurface;   // every other face
+    API_OverriddenAttribute bottomSurface; // the downward face
 };
 
+struct API_ShellType {
+    API_Elem_Head head;
+    API_OverriddenAttribute bottomSurface; // the downward face
+    API_OverriddenAttribute sideSurface;   // the vertical faces
+    API_OverriddenAttribute topSurface;    // the upward face
+};
+
+// h = t / cos(a) + z0, less tan(a) * d when k1 = k2 = 1.
 struct API_RoofType {
     API_Elem_Head head;
-    API_OverriddenAttribute topSurface;
-    API_OverriddenAttribute bottomSurface;
-    API_OverriddenAttribute sideSurface;
-    double thickness;  // t
-    double slopeAngle; // a
-    double height;     // z0
+    API_OverriddenAttribute topSurface;    // upward faces at or above h
+    API_OverriddenAttribute bottomSurface; // faces below h
+    API_OverriddenAttribute sideSurface;   // the other faces
+    double thickness;                      // t
+    double slopeAngle;                     // a
+    double height;                         // z0
     Int32 k1;
     Int32 k2;
     double d;
@@ -109,9 +117,9 @@ struct API_RoofType {
 
 struct API_MeshType {
     API_Elem_Head head;
-    API_OverriddenAttribute topSurface;
-    API_OverriddenAttribute bottomSurface;
-    API_OverriddenAttribute sideSurface;
+    API_OverriddenAttribute topSurface;    // the upward face; structure 2 or more: the downward too
+    API_OverriddenAttribute sideSurface;   // the vertical faces
+    API_OverriddenAttribute bottomSurface; // the downward face, structure 1 or less
     Int16 structure;
 };
 
@@ -249,7 +257,7 @@ union API_Element {
     API_ObjectType object;
     API_ObjectType lamp;
     API_SlabType slab;
-    API_SlabType shell;
+    API_ShellType shell;
     API_RoofType roof;
     API_MeshType mesh;
     API_CurtainWallType curtainWall;

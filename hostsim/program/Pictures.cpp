@@ -130,7 +130,113 @@ void Line(hostsim::Picture& p, double x0, double y0, double x1, double y1, Rgba 
     }
 }
 
+// One filled outline of the plan and the material it shows.
+struct Piece {
+    std::vector<API_Coord> outline;
+    Int32 material;
+};
+
+API_Coord Mid(const API_Coord& a, const API_Coord& b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+
+// What the plan shows of an element: a wall as two bands along its faces, any other outline
+// filled with the field of its upward face.
+std::vector<Piece> Pieces(const ProjectElement& element) {
+    const std::optional<hostsim::StoredElement> stored = hostsim::Element(element.guid);
+    std::vector<Piece> pieces;
+    if (!stored) {
+        for (const auto& outline : element.plan)
+            pieces.push_back({outline, 0});
+        return pieces;
+    }
+    const API_Element& e = stored->record;
+    const std::string& k = element.kind;
+    if (k == "wall" && element.plan.size() == 1 && element.plan[0].size() == 4) {
+        // The outline runs along the reference line, then back along the opposite face.
+        const std::vector<API_Coord>& q = element.plan[0];
+        const API_Coord mb = Mid(q[0], q[3]), mf = Mid(q[1], q[2]);
+        const Int32 ref = e.wall.refSurface.attributeIndex, opp = e.wall.oppSurface.attributeIndex;
+        pieces.push_back({{q[0], q[1], mf, mb}, e.wall.flipped ? opp : ref});
+        pieces.push_back({{mb, mf, q[2], q[3]}, e.wall.flipped ? ref : opp});
+        return pieces;
+    }
+    if (k == "curtain-wall") {
+        // Frames, then panels, as the outlines are listed.
+        const auto& frames = stored->parts.cWallFrames;
+        const auto& panels = stored->parts.cWallPanels;
+        const std::size_t frameCount = stored->geometry.frames.size();
+        for (std::size_t i = 0; i < element.plan.size(); ++i) {
+            Int32 material = 0;
+            if (i < frameCount)
+                material = i < frames.size() ? frames[i].material.attributeIndex
+                                             : e.curtainWall.frameMaterial.attributeIndex;
+            else
+                material = i - frameCount < panels.size()
+                               ? panels[i - frameCount].outerSurfaceMaterial
+                               : e.curtainWall.panelMaterial.attributeIndex;
+            pieces.push_back({element.plan[i], material});
+        }
+        return pieces;
+    }
+    Int32 material = 0;
+    if (k == "slab")
+        material = e.slab.topSurface.attributeIndex;
+    else if (k == "shell")
+        material = e.shell.topSurface.attributeIndex;
+    else if (k == "roof")
+        material = e.roof.topSurface.attributeIndex;
+    else if (k == "mesh")
+        material = e.mesh.topSurface.attributeIndex;
+    else if (k == "five-surface")
+        material = e.fiveSurface.surfaces[1].attributeIndex;
+    else if (k == "one-surface")
+        material = e.oneSurface.surface.attributeIndex;
+    else if (k == "morph")
+        material =
+            !stored->parts.morphMaterials.empty() && stored->parts.morphMaterials[0].overridden
+                ? stored->parts.morphMaterials[0].attributeIndex
+                : e.morph.material.attributeIndex;
+    else {
+        // Library parts show their first material parameter on top; columns and beams their
+        // one material.
+        const auto fields = SurfaceFields(element);
+        material = fields && !fields->empty() ? fields->front().materials.front()
+                                              : stored->geometry.material;
+    }
+    for (const auto& outline : element.plan)
+        pieces.push_back({outline, material});
+    return pieces;
+}
+
 } // namespace
+
+std::vector<PlanLegendLine> PlanLegend(const ProjectIndex& project) {
+    std::vector<PlanLegendLine> lines;
+    for (const auto& material : PaintMaterials()) {
+        std::vector<PlanLegendLine> users;
+        for (const ProjectElement& element : project.elements) {
+            const auto fields = SurfaceFields(element);
+            if (!fields)
+                continue;
+            std::string names;
+            for (const SurfaceField& field : *fields)
+                for (std::size_t i = 0; i < field.materials.size(); ++i)
+                    if (field.materials[i] == material.first)
+                        names += (names.empty() ? "" : ", ") + field.name +
+                                 (field.materials.size() < 2 ? ""
+                                  : i == 0                   ? " outer"
+                                                             : " inner");
+            if (!names.empty())
+                users.push_back({element.kind + " " + element.id + ": " + names});
+        }
+        if (users.empty())
+            continue;
+        lines.push_back({material.second, material.first});
+        lines.insert(lines.end(), users.begin(), users.end());
+    }
+    if (lines.empty())
+        lines.push_back({"(nothing painted)"});
+    return lines;
+}
 
 hostsim::Picture TilesPicture(const std::vector<hostsim::Picture>& tiles) {
     if (tiles.empty())
@@ -171,21 +277,15 @@ hostsim::Picture PlanPicture(const ProjectIndex& project) {
         minX = minY = 0;
         maxX = maxY = 1;
     }
-    const int margin = 20, planWidth = 600;
+    const int margin = 20, planWidth = 600, indent = 18;
     const double scale = planWidth / std::max(maxX - minX, 1e-6);
     const int planHeight = static_cast<int>(std::ceil((maxY - minY) * scale));
     const int lineHeight = 14;
-    std::vector<std::string> legend;
-    std::vector<Rgba> colours;
-    for (const auto& e : project.elements) {
-        const Int32 material = FirstSurfaceMaterial(e);
-        legend.push_back(e.kind + " " + e.id + ": " + MaterialName(material));
-        colours.push_back(ColourOf(material));
-    }
-    std::size_t longest = 0;
-    for (const auto& l : legend)
-        longest = std::max(longest, l.size());
-    const int width = std::max(planWidth, static_cast<int>(longest) * 6 + 24) + 2 * margin;
+    const std::vector<PlanLegendLine> legend = PlanLegend(project);
+    int longest = 0;
+    for (const PlanLegendLine& l : legend)
+        longest = std::max(longest, static_cast<int>(l.text.size()) * 6 + 2 * indent);
+    const int width = std::max(planWidth, longest) + 2 * margin;
     const int height = planHeight + 3 * margin + static_cast<int>(legend.size()) * lineHeight;
     hostsim::Picture p = Blank(width, height, {255, 255, 255, 255});
     const Rgba ink{40, 40, 40, 255};
@@ -202,27 +302,36 @@ hostsim::Picture PlanPicture(const ProjectIndex& project) {
         order.emplace_back(-std::fabs(area), i);
     }
     std::stable_sort(order.begin(), order.end());
-    for (const auto& entry : order)
-        for (const auto& outline : project.elements[entry.second].plan) {
-            const std::size_t i = entry.second;
-            std::vector<std::pair<double, double>> pts;
-            for (const auto& c : outline)
-                pts.emplace_back(margin + (c.x - minX) * scale, margin + (maxY - c.y) * scale);
-            FillPolygon(p, pts, colours[i]);
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                const auto& a = pts[k];
-                const auto& b = pts[(k + 1) % pts.size()];
-                Line(p, a.first, a.second, b.first, b.second, ink);
-            }
+    auto toPicture = [&](const std::vector<API_Coord>& outline) {
+        std::vector<std::pair<double, double>> pts;
+        for (const auto& c : outline)
+            pts.emplace_back(margin + (c.x - minX) * scale, margin + (maxY - c.y) * scale);
+        return pts;
+    };
+    auto edges = [&](const std::vector<std::pair<double, double>>& pts) {
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            const auto& a = pts[k];
+            const auto& b = pts[(k + 1) % pts.size()];
+            Line(p, a.first, a.second, b.first, b.second, ink);
         }
+    };
+    for (const auto& entry : order) {
+        const ProjectElement& element = project.elements[entry.second];
+        for (const Piece& piece : Pieces(element))
+            FillPolygon(p, toPicture(piece.outline), ColourOf(piece.material));
+        for (const auto& outline : element.plan)
+            edges(toPicture(outline));
+    }
     int y = planHeight + 2 * margin;
-    for (std::size_t i = 0; i < legend.size(); ++i, y += lineHeight) {
-        FillBox(p, margin, y, margin + 12, y + 10, colours[i]);
-        Line(p, margin, y, margin + 12, y, ink);
-        Line(p, margin, y + 10, margin + 12, y + 10, ink);
-        Line(p, margin, y, margin, y + 10, ink);
-        Line(p, margin + 12, y, margin + 12, y + 10, ink);
-        Text(p, margin + 18, y + 2, legend[i], ink);
+    for (const PlanLegendLine& line : legend) {
+        if (line.swatch > 0) {
+            FillBox(p, margin, y, margin + 12, y + 10, ColourOf(line.swatch));
+            edges({{margin, y}, {margin + 12, y}, {margin + 12, y + 10}, {margin, y + 10}});
+            Text(p, margin + indent, y + 2, line.text, ink);
+        } else {
+            Text(p, margin + 2 * indent, y + 2, line.text, ink);
+        }
+        y += lineHeight;
     }
     return p;
 }

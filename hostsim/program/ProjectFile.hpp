@@ -38,6 +38,15 @@ ProjectIndex ReadProjectText(const std::string& xml, const std::string& name,
 // Writes the open project in the project format.
 void WriteProject(const std::string& path, const ProjectIndex& index);
 
+// A surface field named after the faces it paints, as the project file names it.
+struct FaceField {
+    const char* name; // "top-surface", ...
+    API_OverriddenAttribute* field;
+};
+// The face-named fields of walls, slabs, shells, roofs and meshes, in record order; empty for
+// other kinds.
+std::vector<FaceField> FaceFields(API_Element& element);
+
 // The element kind's name of a type id ("" for a type the file format does not know).
 std::string KindName(API_ElemTypeID type);
 

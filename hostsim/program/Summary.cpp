@@ -27,62 +27,19 @@ std::string Fixed(double value) {
     return buffer;
 }
 
-std::string Surface(const API_OverriddenAttribute& a) { return MaterialName(a.attributeIndex); }
-
 // The surface fields of an element, one "field = material" each.
 std::vector<std::string> Surfaces(const ProjectElement& element) {
-    std::vector<std::string> fields;
-    const std::optional<hostsim::StoredElement> stored = hostsim::Element(element.guid);
-    if (!stored)
+    const std::optional<std::vector<SurfaceField>> fields = SurfaceFields(element);
+    if (!fields)
         return {"(deleted)"};
-    const API_Element& e = stored->record;
-    const std::string& k = element.kind;
-    if (k == "wall") {
-        fields = {"reference-surface = " + Surface(e.wall.refSurface),
-                  "opposite-surface = " + Surface(e.wall.oppSurface),
-                  "side-surface = " + Surface(e.wall.sideSurface)};
-    } else if (k == "slab" || k == "shell" || k == "roof" || k == "mesh") {
-        const API_OverriddenAttribute* s = k == "roof"   ? &e.roof.topSurface
-                                           : k == "mesh" ? &e.mesh.topSurface
-                                                         : &e.slab.topSurface;
-        fields = {"top-surface = " + Surface(s[0]), "bottom-surface = " + Surface(s[1]),
-                  "side-surface = " + Surface(s[2])};
-    } else if (k == "window" || k == "door" || k == "skylight" || k == "object" || k == "lamp") {
-        const std::vector<char>& bytes = stored->parts.paramBytes;
-        const std::size_t count = bytes.size() / sizeof(API_AddParType);
-        for (std::size_t i = 0; i < count; ++i) {
-            API_AddParType p;
-            std::memcpy(&p, bytes.data() + i * sizeof(API_AddParType), sizeof p);
-            if (p.typeID == API_ParType_Material)
-                fields.push_back(std::string(p.name) + " = " +
-                                 MaterialName(static_cast<Int32>(p.value.real)));
-        }
-    } else if (k == "curtain-wall") {
-        fields = {"frame-material = " + Surface(e.curtainWall.frameMaterial),
-                  "panel-material = " + Surface(e.curtainWall.panelMaterial)};
-        const auto& frames = stored->parts.cWallFrames;
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            fields.push_back("frame " + std::to_string(i + 1) + " = " +
-                             Surface(frames[i].material));
-        const auto& panels = stored->parts.cWallPanels;
-        for (std::size_t i = 0; i < panels.size(); ++i)
-            fields.push_back("panel " + std::to_string(i + 1) + " = " +
-                             MaterialName(panels[i].outerSurfaceMaterial) + " / " +
-                             MaterialName(panels[i].innerSurfaceMaterial));
-    } else if (k == "morph") {
-        fields = {"material = " + Surface(e.morph.material)};
-        const auto& faces = stored->parts.morphMaterials;
-        for (std::size_t j = 0; j < faces.size(); ++j)
-            if (faces[j].overridden)
-                fields.push_back("face " + std::to_string(j) + " = " + Surface(faces[j]));
-    } else if (k == "five-surface") {
-        for (int i = 0; i < 5; ++i)
-            fields.push_back("surface-" + std::to_string(i + 1) + " = " +
-                             Surface(e.fiveSurface.surfaces[i]));
-    } else if (k == "one-surface") {
-        fields = {"surface = " + Surface(e.oneSurface.surface)};
+    std::vector<std::string> lines;
+    for (const SurfaceField& field : *fields) {
+        std::string line = field.name + " =";
+        for (std::size_t i = 0; i < field.materials.size(); ++i)
+            line += (i == 0 ? " " : " / ") + MaterialName(field.materials[i]);
+        lines.push_back(line);
     }
-    return fields;
+    return lines;
 }
 
 std::string AttributeKind(int type) {
@@ -145,39 +102,52 @@ std::string MaterialName(Int32 index) {
     return ToU8(stored->name);
 }
 
-Int32 FirstSurfaceMaterial(const ProjectElement& element) {
+std::optional<std::vector<SurfaceField>> SurfaceFields(const ProjectElement& element) {
     const std::optional<hostsim::StoredElement> stored = hostsim::Element(element.guid);
     if (!stored)
-        return 0;
-    const API_Element& e = stored->record;
+        return std::nullopt;
+    std::vector<SurfaceField> fields;
+    auto add = [&fields](std::string name, const API_OverriddenAttribute& a) {
+        fields.push_back({std::move(name), {a.attributeIndex}});
+    };
+    API_Element e = stored->record;
     const std::string& k = element.kind;
-    if (k == "wall")
-        return e.wall.refSurface.attributeIndex;
-    if (k == "slab" || k == "shell")
-        return e.slab.topSurface.attributeIndex;
-    if (k == "roof")
-        return e.roof.topSurface.attributeIndex;
-    if (k == "mesh")
-        return e.mesh.topSurface.attributeIndex;
-    if (k == "curtain-wall")
-        return stored->parts.cWallPanels.empty()
-                   ? e.curtainWall.panelMaterial.attributeIndex
-                   : stored->parts.cWallPanels[0].outerSurfaceMaterial;
-    if (k == "morph")
-        return e.morph.material.attributeIndex;
-    if (k == "five-surface")
-        return e.fiveSurface.surfaces[0].attributeIndex;
-    if (k == "one-surface")
-        return e.oneSurface.surface.attributeIndex;
-    const std::vector<char>& bytes = stored->parts.paramBytes;
-    for (std::size_t i = 0; i + sizeof(API_AddParType) <= bytes.size();
-         i += sizeof(API_AddParType)) {
-        API_AddParType p;
-        std::memcpy(&p, bytes.data() + i, sizeof p);
-        if (p.typeID == API_ParType_Material)
-            return static_cast<Int32>(p.value.real);
+    const std::vector<FaceField> faces = FaceFields(e);
+    if (!faces.empty()) {
+        for (const FaceField& face : faces)
+            add(face.name, *face.field);
+    } else if (k == "window" || k == "door" || k == "skylight" || k == "object" || k == "lamp") {
+        const std::vector<char>& bytes = stored->parts.paramBytes;
+        const std::size_t count = bytes.size() / sizeof(API_AddParType);
+        for (std::size_t i = 0; i < count; ++i) {
+            API_AddParType p;
+            std::memcpy(&p, bytes.data() + i * sizeof(API_AddParType), sizeof p);
+            if (p.typeID == API_ParType_Material)
+                fields.push_back({p.name, {static_cast<Int32>(p.value.real)}});
+        }
+    } else if (k == "curtain-wall") {
+        add("frame-material", e.curtainWall.frameMaterial);
+        add("panel-material", e.curtainWall.panelMaterial);
+        const auto& frames = stored->parts.cWallFrames;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            add("frame " + std::to_string(i + 1), frames[i].material);
+        const auto& panels = stored->parts.cWallPanels;
+        for (std::size_t i = 0; i < panels.size(); ++i)
+            fields.push_back({"panel " + std::to_string(i + 1),
+                              {panels[i].outerSurfaceMaterial, panels[i].innerSurfaceMaterial}});
+    } else if (k == "morph") {
+        add("material", e.morph.material);
+        const auto& materials = stored->parts.morphMaterials;
+        for (std::size_t j = 0; j < materials.size(); ++j)
+            if (materials[j].overridden)
+                add("face " + std::to_string(j), materials[j]);
+    } else if (k == "five-surface") {
+        for (int i = 0; i < 5; ++i)
+            add("surface-" + std::to_string(i + 1), e.fiveSurface.surfaces[i]);
+    } else if (k == "one-surface") {
+        add("surface", e.oneSurface.surface);
     }
-    return stored->geometry.material;
+    return fields;
 }
 
 std::vector<std::pair<Int32, std::string>> PaintMaterials() {
@@ -206,7 +176,7 @@ void PrintSummary(std::ostream& out, const ProjectIndex& project, const SessionF
 
     out << "\n== Undo log ==\n";
     for (const hostsim::UndoEntry& entry : hostsim::UndoLog()) {
-        out << "\"" << entry.NameUtf8() << "\": result " << entry.result
+        out << "\"" << entry.NameUtf8() << "\": result " << hostsim::ErrorName(entry.result)
             << (entry.threw ? ", left by an exception" : "") << ", " << entry.changes.size()
             << (entry.changes.size() == 1 ? " change\n" : " changes\n");
         for (const hostsim::Change& change : entry.changes)

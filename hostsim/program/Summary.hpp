@@ -8,6 +8,7 @@
 #include "hostsim/Picture.hpp"
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ void PrintSummary(std::ostream& out, const ProjectIndex& project, const SessionF
 
 // The name of surface material `index` ("-" for 0).
 std::string MaterialName(Int32 index);
-// The material on an element's first surface field (0 when none).
-Int32 FirstSurfaceMaterial(const ProjectElement& element);
+
+// A surface field of an element and its material (a curtain-wall panel: outer and inner).
+struct SurfaceField {
+    std::string name; // as the summary names it: "top-surface", "frame 1", "face 0", ...
+    std::vector<Int32> materials;
+};
+// The element's surface fields in the summary's order; nullopt for an element that is gone.
+std::optional<std::vector<SurfaceField>> SurfaceFields(const ProjectElement& element);
 
 } // namespace hostprogram

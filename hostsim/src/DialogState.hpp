@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hostsim/Dialogs.hpp"
+#include "hostsim/Resources.hpp"
 
 #include <deque>
 #include <map>
@@ -26,8 +27,8 @@ struct PanelRecord {
     DG::Panel* panel = nullptr;
     std::map<short, ItemRecord> items;
     std::vector<DG::PanelObserver*> observers;
-    bool running = false;   // Invoke runs
-    short pendingClose = 0; // a posted close response not yet delivered
+    bool running = false;     // Invoke runs
+    short pendingClose = 0;   // a posted close response not yet delivered
     bool movingItems = false; // between DGBeginMoveGrowItems and DGEndMoveGrowItems
 };
 
@@ -52,5 +53,40 @@ int RowIndex(const ItemRecord& record, short row, const char* call);
 int TabIndex(const ItemRecord& record, short tab, const char* call);
 // The newest live panel of the resource id, or null.
 PanelRecord* PanelById(short resId);
+// The live panel of a serial, or null.
+PanelRecord* PanelBySerial(int serial);
+// "item 7 of dialog 40", for messages.
+std::string ItemName(short resId, short itemId);
+// An item's state as its resource describes it.
+DialogItemState FromResource(const DialogItemResource& r);
+// Enters the call (detail::Enter); false when the call is made to fail.
+bool Entered(const char* call);
+// Counts a base-class handler's call for the event's item or panel (BaseHandlerCalls).
+void CountItemBase(const DG::ItemEvent& event, const char* handler);
+void CountPanelBase(const DG::PanelEvent& event, const char* handler);
+
+// A list-box cell's icon; a row or tab field that is not there is misuse (a null record: the
+// call failed).
+void SetCellIcon(ItemRecord* record, short row, short tab, const DG::Icon& icon, const char* call);
+DG::Icon CellIcon(ItemRecord* record, short row, short tab, const char* call);
+
+// Asks the panel observers; an accepted close ends a modal dialog with `response` or hides a
+// palette. Answers whether it was accepted.
+bool DeliverClose(int serial, short response);
+// Delivers the close requests posted meanwhile (PostCloseRequest).
+void DeliverPendingCloses();
+
+// Runs one user action; posted close requests are delivered when the outermost one ends.
+template <typename Action> void UserAction(Action&& action) {
+    ++Store().actionDepth;
+    try {
+        action();
+    } catch (...) {
+        --Store().actionDepth;
+        throw;
+    }
+    if (--Store().actionDepth == 0)
+        DeliverPendingCloses();
+}
 
 } // namespace hostsim::dialogs

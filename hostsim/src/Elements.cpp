@@ -89,9 +89,11 @@ std::vector<Field> TypeFields(Int32 typeID) {
     case API_ElemType_Lamp:
         return {PELMO_LEAF(object.libInd), PELMO_LEAF(object.xRatio), PELMO_LEAF(object.yRatio)};
     case API_ElemType_Slab:
+        return {PELMO_SURFACE(slab.topSurface), PELMO_SURFACE(slab.sideSurface),
+                PELMO_SURFACE(slab.bottomSurface)};
     case API_ElemType_Shell:
-        return {PELMO_SURFACE(slab.topSurface), PELMO_SURFACE(slab.bottomSurface),
-                PELMO_SURFACE(slab.sideSurface)};
+        return {PELMO_SURFACE(shell.bottomSurface), PELMO_SURFACE(shell.sideSurface),
+                PELMO_SURFACE(shell.topSurface)};
     case API_ElemType_Roof:
         return {PELMO_SURFACE(roof.topSurface),
                 PELMO_SURFACE(roof.bottomSurface),
@@ -103,8 +105,8 @@ std::vector<Field> TypeFields(Int32 typeID) {
                 PELMO_LEAF(roof.k2),
                 PELMO_LEAF(roof.d)};
     case API_ElemType_Mesh:
-        return {PELMO_SURFACE(mesh.topSurface), PELMO_SURFACE(mesh.bottomSurface),
-                PELMO_SURFACE(mesh.sideSurface), PELMO_LEAF(mesh.structure)};
+        return {PELMO_SURFACE(mesh.topSurface), PELMO_SURFACE(mesh.sideSurface),
+                PELMO_SURFACE(mesh.bottomSurface), PELMO_LEAF(mesh.structure)};
     case API_ElemType_CurtainWall:
         return {PELMO_SURFACE(curtainWall.frameMaterial), PELMO_SURFACE(curtainWall.panelMaterial),
                 PELMO_LEAF(curtainWall.nFrames),          PELMO_LEAF(curtainWall.nFrameDefaults),

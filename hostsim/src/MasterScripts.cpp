@@ -58,6 +58,16 @@ Int16 Clamped(double value, double high) {
     return static_cast<Int16>(std::lround(std::min(std::max(value, 0.0), high)));
 }
 
+// The header's name line is 8-bit text (code 11); every other line, the ids' line and the
+// template's own text included, is read as UTF-8. Texts are kept as UTF-8.
+const std::string NameVariable = "material_name";
+
+std::string FromLatin1(const std::string& bytes) {
+    return GS::UniString(bytes.data(), static_cast<USize>(bytes.size()), CC_Latin1)
+        .ToCStr(CC_UTF8)
+        .Get();
+}
+
 // Runs the script; an empty result means it ran.
 std::string Run(const std::string& bytes, MasterScriptRun& run) {
     std::map<std::string, Value> variables;
@@ -107,7 +117,10 @@ std::string Run(const std::string& bytes, MasterScriptRun& run) {
             auto texture = variables.find("texture_name");
             if (texture != variables.end())
                 run.textureName = texture->second.text;
-            DefineAttribute(record, run.material);
+            const Int32 index = DefineAttribute(record, run.material);
+            detail::RecordChange("master script",
+                                 "type " + std::to_string(API_AttrType_SurfaceMaterial) +
+                                     " index " + std::to_string(index) + " \"" + name.text + "\"");
             defined = true;
             continue;
         }
@@ -115,10 +128,13 @@ std::string Run(const std::string& bytes, MasterScriptRun& run) {
         if (equals == std::string::npos)
             return where + "not understood: " + text;
         const std::string name = Trim(text.substr(0, equals));
+        const std::string written = Trim(text.substr(equals + 1));
         Value value;
         if (name.empty() || name.find_first_of(" \t\"") != std::string::npos ||
-            !ParseValue(Trim(text.substr(equals + 1)), variables, value))
+            !ParseValue(written, variables, value))
             return where + "not understood: " + text;
+        if (name == NameVariable && written.front() == '"')
+            value.text = FromLatin1(value.text);
         variables[name] = value;
     }
     return defined ? std::string() : "no material defined";

@@ -244,11 +244,14 @@ std::vector<std::pair<Member, Int32>> BodyPlan(const StoredElement& element) {
 }
 
 // Top (polygon 0), bottom (1) and side fields of the prism kinds.
-void PrismFields(Int32 type, Int32& top, Int32& bottom, Int32& side) {
-    switch (type) {
+void PrismFields(const API_Element& record, Int32& top, Int32& bottom, Int32& side) {
+    switch (detail::TypeOf(record.header)) {
     case API_ElemType_Slab:
-    case API_ElemType_Mesh:
         top = 1, bottom = 3, side = 2;
+        return;
+    case API_ElemType_Mesh:
+        // Structure 2 and 3: the downward face is the upward one's field.
+        top = 1, bottom = record.mesh.structure >= 2 ? 1 : 3, side = 2;
         return;
     case API_ElemType_Shell:
         top = 3, bottom = 1, side = 2;
@@ -303,7 +306,7 @@ std::vector<MaterialSource> Materials(const StoredElement& element, const BodySl
             m = {MaterialSource::Fixed, element.geometry.material};
         } else {
             Int32 top, bottom, side;
-            PrismFields(type, top, bottom, side);
+            PrismFields(element.record, top, bottom, side);
             m = {MaterialSource::Field, k == 0 ? top : k == 1 ? bottom : side};
         }
     }
@@ -320,15 +323,17 @@ Int32 FieldOf(const API_Element& record, Int32 field) {
     case API_ElemType_Wall:
         return pick({&record.wall.refSurface, &record.wall.oppSurface, &record.wall.sideSurface});
     case API_ElemType_Slab:
+        return pick(
+            {&record.slab.topSurface, &record.slab.sideSurface, &record.slab.bottomSurface});
     case API_ElemType_Shell:
         return pick(
-            {&record.slab.topSurface, &record.slab.bottomSurface, &record.slab.sideSurface});
+            {&record.shell.bottomSurface, &record.shell.sideSurface, &record.shell.topSurface});
     case API_ElemType_Roof:
         return pick(
             {&record.roof.topSurface, &record.roof.bottomSurface, &record.roof.sideSurface});
     case API_ElemType_Mesh:
         return pick(
-            {&record.mesh.topSurface, &record.mesh.bottomSurface, &record.mesh.sideSurface});
+            {&record.mesh.topSurface, &record.mesh.sideSurface, &record.mesh.bottomSurface});
     case API_ElemType_FiveSurface: {
         const auto& s = record.fiveSurface.surfaces;
         return pick({&s[0], &s[1], &s[2], &s[3], &s[4]});

@@ -242,6 +242,26 @@ TEST_F(DialogsTest, PostedCloseIsDeliveredAfterTheRunningAction) {
     dialog.Detach(observer);
 }
 
+TEST_F(DialogsTest, ModalDialogEndedWithoutACloseIsClosedAsCancel) {
+    DG::ModalDialog dialog(module, kDialog, module);
+    LoggingObserver observer;
+    observer.accept = false;
+    dialog.Attach(observer);
+    // A script that runs out, one whose close was refused, and none at all.
+    hostsim::QueueDialogScript(kDialog, {[] { hostsim::Click(kDialog, 1); }});
+    hostsim::QueueDialogScript(kDialog,
+                               {[] { hostsim::RequestClose(kDialog, DG::ModalDialog::Accept); }});
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_FALSE(dialog.Invoke());
+        const hostsim::DialogState state = hostsim::Dialog(kDialog);
+        EXPECT_TRUE(state.closed);
+        EXPECT_EQ(state.closeResponse, DG::ModalDialog::Cancel);
+        EXPECT_FALSE(state.visible);
+    }
+    dialog.Detach(observer);
+}
+
 TEST_F(DialogsTest, ModalDialogRunsItsOwnLoopInsideAPaletteAction) {
     DG::Palette palette(module, kDialog, module);
     DG::Button button(palette, 1);

@@ -62,6 +62,58 @@ TEST(StandInMasterScripts, DefinesTheHeadersMaterialInFileNameOrder) {
     EXPECT_EQ(hostsim::MasterScriptRuns().size(), 2u);
 }
 
+// The add-on writes the name line in 8-bit text and the ids' line in UTF-8; the template's
+// own texts are UTF-8 too.
+TEST(StandInMasterScripts, ReadsEachLineInTheCodeItIsWrittenIn) {
+    struct Case {
+        std::string script;
+        std::u16string material;
+        std::string textureName;
+    };
+    const std::vector<Case> cases = {
+        {Header + "material_name = \"Pearl Gr\xE5\"\ntexture_name = \"bl\xC3\xA5_02\"\n" + Define,
+         u"Pearl Gr\u00E5", "bl\xC3\xA5_02"},
+        {"n = \"Gr\xC3\xA5\"\nDEFINE MATERIAL n 0, 1, 2, 3, 4, 5\n", u"Gr\u00E5", ""},
+        {"n = \"Gr\xC3\xA5\"\nmaterial_name = n\nDEFINE MATERIAL material_name 0, 1, 2, 3, 4, 5\n",
+         u"Gr\u00E5", ""},
+        {"DEFINE MATERIAL \"\xC3\xB8l\" 0, 1, 2, 3, 4, 5\n", u"\u00F8l", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        hostsim::Reset();
+        TempFolder folder;
+        folder.WriteFile("material0.gdl", c.script);
+        List(folder);
+        ASSERT_EQ(hostsim::MasterScriptRuns().size(), 1u);
+        EXPECT_EQ(hostsim::MasterScriptRuns()[0].error, "");
+        EXPECT_EQ(hostsim::MasterScriptRuns()[0].material, c.material);
+        EXPECT_EQ(hostsim::MasterScriptRuns()[0].textureName, c.textureName);
+        EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, c.material));
+    }
+}
+
+TEST(StandInMasterScripts, DefinitionsAreChangesOfTheRunningCommand) {
+    hostsim::Reset();
+    TempFolder folder;
+    folder.WriteFile("material0.gdl", Header + Define);
+    folder.WriteFile("material1.gdl", Header + "material_name = \"B\"\n" + Define);
+    folder.WriteFile("material2.gdl", Header + Define);
+    ACAPI_CallUndoableCommand("Load", [&] {
+        List(folder);
+        return NoError;
+    });
+    ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+    std::vector<std::string> changes;
+    for (const hostsim::Change& change : hostsim::UndoLog()[0].changes)
+        changes.push_back(change.call + " " + change.detail);
+    const std::string type = std::to_string(API_AttrType_SurfaceMaterial);
+    EXPECT_EQ(changes, (std::vector<std::string>{
+                           "master script type " + type + " index 1 \"Paint A\"",
+                           "master script type " + type + " index 2 \"B\"",
+                           "master script type " + type + " index 1 \"Paint A\"",
+                       }));
+}
+
 TEST(StandInMasterScripts, TextNotUnderstoodIsARecordedError) {
     struct Case {
         const char* script;

@@ -26,12 +26,13 @@ inline std::vector<API_OverriddenAttribute*> SurfaceFields(API_Element& e) {
     case API_ElemType_Wall:
         return {&e.wall.refSurface, &e.wall.oppSurface, &e.wall.sideSurface};
     case API_ElemType_Slab:
+        return {&e.slab.topSurface, &e.slab.sideSurface, &e.slab.bottomSurface};
     case API_ElemType_Shell:
-        return {&e.slab.topSurface, &e.slab.bottomSurface, &e.slab.sideSurface};
+        return {&e.shell.bottomSurface, &e.shell.sideSurface, &e.shell.topSurface};
     case API_ElemType_Roof:
         return {&e.roof.topSurface, &e.roof.bottomSurface, &e.roof.sideSurface};
     case API_ElemType_Mesh:
-        return {&e.mesh.topSurface, &e.mesh.bottomSurface, &e.mesh.sideSurface};
+        return {&e.mesh.topSurface, &e.mesh.sideSurface, &e.mesh.bottomSurface};
     case API_ElemType_FiveSurface: {
         auto& s = e.fiveSurface.surfaces;
         return {&s[0], &s[1], &s[2], &s[3], &s[4]};

@@ -1,12 +1,16 @@
 // HostProgramTest.cpp: the host program's files: what the scenario and project readers accept
 // and how they refuse the rest, writing a project back, and modules that cannot be used.
 #include "AddOnModule.hpp"
+#include "HostAPI.hpp"
 #include "HostError.hpp"
+#include "Pictures.hpp"
 #include "ProjectFile.hpp"
 #include "Scenario.hpp"
 #include "Summary.hpp"
 #include "hostsim/Host.hpp"
+#include "hostsim/Model3D.hpp"
 #include "hostsim/Project.hpp"
+#include "support/ModelBuilders.hpp"
 #include "support/TempFolder.hpp"
 
 #include <dlfcn.h>
@@ -139,6 +143,118 @@ TEST(ProjectFile, AWrittenProjectReadsBackTheSame) {
     for (std::size_t i = 0; i < first.elements.size(); ++i)
         EXPECT_EQ(second.elements[i].plan.size(), first.elements[i].plan.size())
             << first.elements[i].id;
+}
+
+// Each of top-surface, bottom-surface and side-surface names the faces its field paints: the
+// 3D model shows the material there, and the summary and a written project name it so again.
+TEST(ProjectFile, SurfaceNamesNameTheFacesTheyPaint) {
+    hostsim::Reset();
+    std::string xml = "<project><attributes><material name=\"Top\"/><material name=\"Bottom\"/>"
+                      "<material name=\"Side\"/></attributes><elements>";
+    const char* elements[] = {"slab", "shell", "roof", "mesh structure=\"1\"",
+                              "mesh structure=\"2\""};
+    for (int i = 0; i < 5; ++i) {
+        const std::string x0 = std::to_string(3 * i), x1 = std::to_string(3 * i + 1);
+        xml += "<" + std::string(elements[i]) + " id=\"e" + std::to_string(i) + "\" outline=\"" +
+               x0 + " 0, " + x1 + " 0, " + x1 + " 1, " + x0 +
+               " 1\" height=\"1\" bottom-surface=\"Bottom\" top-surface=\"Top\" "
+               "side-surface=\"Side\"/>";
+    }
+    xml += "</elements></project>";
+
+    auto expectFaces = [](const hostprogram::ProjectIndex& project) {
+        auto index = [](const char16_t* name) {
+            return hostsim::AttributeByName(API_AttrType_SurfaceMaterial, name)
+                ->record.header.index;
+        };
+        const Int32 top = index(u"Top"), bottom = index(u"Bottom"), side = index(u"Side");
+        // Polygon 1 faces up, 2 down, 3 sideways; a mesh of structure 2 shows its top field
+        // below too.
+        const std::vector<std::vector<Int32>> expected = {{top, bottom, side},
+                                                          {top, bottom, side},
+                                                          {top, bottom, side},
+                                                          {top, bottom, side},
+                                                          {top, top, side}};
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(project.elements[i].kind + " " + project.elements[i].id);
+            const Int32 body = hostsim::BodiesOf(project.elements[i].guid)->fbody;
+            for (Int32 polygon = 1; polygon <= 3; ++polygon) {
+                API_Component3D c;
+                ASSERT_EQ(Fetch(c, API3D_Body, body), NoError);
+                ASSERT_EQ(Fetch(c, API3D_Polygon, polygon), NoError);
+                EXPECT_EQ(c.pgon.iumat, expected[i][polygon - 1]) << "polygon " << polygon;
+            }
+        }
+    };
+    const hostprogram::ProjectIndex first = hostprogram::ReadProjectText(xml, "p.xml", "/");
+    expectFaces(first);
+    std::ostringstream summary;
+    hostprogram::PrintSummary(summary, first, hostprogram::SessionFacts{});
+    EXPECT_THAT(summary.str(), HasSubstr("slab e0:\n    top-surface = Top\n"
+                                         "    side-surface = Side\n    bottom-surface = Bottom\n"
+                                         "shell e1:\n    bottom-surface = Bottom\n"
+                                         "    side-surface = Side\n    top-surface = Top\n"
+                                         "roof e2:\n    top-surface = Top\n"
+                                         "    bottom-surface = Bottom\n    side-surface = Side\n"
+                                         "mesh e3:\n    top-surface = Top\n"
+                                         "    side-surface = Side\n    bottom-surface = Bottom\n"));
+
+    TempFolder folder;
+    const std::string written = (folder.Path() / "project.xml").string();
+    hostprogram::WriteProject(written, first);
+    hostsim::Reset();
+    expectFaces(hostprogram::ReadProject(written));
+}
+
+TEST(PlanPicture, WallsShowBothFacesOthersTheirUpwardFaceAndTheLegendEveryPaintedField) {
+    hostsim::Reset();
+    hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+    const std::string faces = "thickness=\"0.4\" reference-surface=\"Grey\" "
+                              "opposite-surface=\"Pelmo|Red\"";
+    const hostprogram::ProjectIndex project = hostprogram::ReadProjectText(
+        "<project><attributes><material name=\"Pelmo|Red\" colour=\"1 0 0\"/>"
+        "<material name=\"Pelmo|Blue\" colour=\"0 0 1\"/>"
+        "<material name=\"Grey\" colour=\"0.4 0.4 0.4\"/></attributes><elements>"
+        "<wall id=\"w\" begin=\"0 0\" end=\"4 0\" " +
+            faces +
+            "/>"
+            "<wall id=\"f\" begin=\"0 -1\" end=\"4 -1\" flipped=\"true\" " +
+            faces +
+            "/>"
+            "<shell id=\"s\" outline=\"0 -2, 4 -2, 4 -3, 0 -3\" bottom-surface=\"Grey\" "
+            "side-surface=\"Pelmo|Blue\" top-surface=\"Pelmo|Blue\"/></elements></project>",
+        "p.xml", "/");
+    const hostsim::Picture plan = hostprogram::PlanPicture(project);
+    // 600 pixels for the 4 m from x 0, 20 pixels of margin, y 0 at the top.
+    auto at = [&plan](double x, double y) {
+        const auto c = plan.At(static_cast<int>(20 + x * 150), static_cast<int>(20 - y * 150));
+        return std::vector<int>{c[0], c[1], c[2]};
+    };
+    const std::vector<int> grey{102, 102, 102}, red{255, 0, 0}, blue{0, 0, 255};
+    EXPECT_EQ(at(2, -0.1), grey) << "the face on the reference line";
+    EXPECT_EQ(at(2, -0.3), red) << "the opposite face";
+    EXPECT_EQ(at(2, -1.1), red) << "flipped: the face on the reference line";
+    EXPECT_EQ(at(2, -1.3), grey) << "flipped: the opposite face";
+    EXPECT_EQ(at(2, -2.5), blue) << "the shell's upward face";
+
+    std::vector<std::string> legend;
+    for (const hostprogram::PlanLegendLine& line : hostprogram::PlanLegend(project))
+        legend.push_back(line.text);
+    EXPECT_EQ(legend, (std::vector<std::string>{"Pelmo|Red", "wall w: opposite-surface",
+                                                "wall f: opposite-surface", "Pelmo|Blue",
+                                                "shell s: side-surface, top-surface"}));
+}
+
+TEST(Summary, CommandResultsByTheirErrorNames) {
+    hostsim::Reset();
+    for (const GSErrCode answer : {NoError, APIERR_CANCEL, GSErrCode(0x81069999)})
+        ACAPI_CallUndoableCommand("Step", [answer] { return answer; });
+    std::ostringstream out;
+    hostprogram::PrintSummary(out, hostprogram::ProjectIndex{}, hostprogram::SessionFacts{});
+    EXPECT_THAT(out.str(), HasSubstr("== Undo log ==\n"
+                                     "\"Step\": result 0, 0 changes\n"
+                                     "\"Step\": result APIERR_CANCEL, 0 changes\n"
+                                     "\"Step\": result 0x81069999, 0 changes\n"));
 }
 
 TEST(AddOnModuleFile, ModulesThatCannotBeUsedAreRefused) {

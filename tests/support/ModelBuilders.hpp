@@ -37,14 +37,20 @@ inline API_Guid AddWall(API_Coord beg, API_Coord end, bool flipped, Int32 ref, I
     return hostsim::AddElement(e, {}, g);
 }
 
-// A slab (or another three-surface kind) over a prism.
+// A slab or shell over a prism.
 inline API_Guid AddSlab(const hostsim::Prism& prism, Int32 top, Int32 bottom, Int32 side,
                         API_ElemTypeID type = API_ElemType_Slab) {
     API_Element e{};
     SetType(e.header, type);
-    e.slab.topSurface = Surface(top);
-    e.slab.bottomSurface = Surface(bottom);
-    e.slab.sideSurface = Surface(side);
+    if (type == API_ElemType_Shell) {
+        e.shell.topSurface = Surface(top);
+        e.shell.bottomSurface = Surface(bottom);
+        e.shell.sideSurface = Surface(side);
+    } else {
+        e.slab.topSurface = Surface(top);
+        e.slab.bottomSurface = Surface(bottom);
+        e.slab.sideSurface = Surface(side);
+    }
     hostsim::ElementGeometry g;
     g.prism = prism;
     return hostsim::AddElement(e, {}, g);

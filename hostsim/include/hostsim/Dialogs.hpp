@@ -58,8 +58,9 @@ struct DialogState {
     std::u16string title;
     bool visible = false;
     bool itemsEnabled = true;      // the last EnableItems / DisableItems (each sets every item)
-    bool closed = false;           // an accepted close request ended or hid it
-    short closeResponse = 0;       // the response of the last accepted close (Accept 1, Cancel 2)
+    bool closed = false;           // an accepted close request ended or hid it, or the modal loop
+                                   // ended without one (as Cancel)
+    short closeResponse = 0;       // the response of the last close (Accept 1, Cancel 2)
     int attachedObservers = 0;     // panel observers
     short status = -1;             // palettes: the last SetStatus, -1 before one
     bool processingEvents = false; // palettes: BeginEventProcessing was called

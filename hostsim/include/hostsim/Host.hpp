@@ -61,12 +61,15 @@ struct Change {
 struct UndoEntry {
     std::u16string name;
     GSErrCode result = 0;
-    bool threw = false; // the command left by an exception (result is then 0)
+    bool threw = false;      // the command left by an exception (result is then 0)
     bool rolledBack = false; // the body failed and its changes were taken back
     std::vector<Change> changes;
     std::string NameUtf8() const;
 };
 const std::vector<UndoEntry>& UndoLog();
+// The name of a host error code ("APIERR_CANCEL"), "0" for NoError, and a code the host does
+// not name in hexadecimal ("0x81069999").
+std::string ErrorName(GSErrCode code);
 // True while an undoable command runs.
 bool InUndoScope();
 

@@ -30,7 +30,8 @@ namespace detail {
 // (each argument a number or a variable set above) which creates or updates that surface
 // material: colour base / 255, specular gloss, shine gloss * 100 (clamped to the host's
 // ranges), ambient 86, diffuse 81, specular colour white, fill pen -1. Anything else is a
-// recorded error and defines nothing.
+// recorded error and defines nothing. Lines are read in the code the add-on writes them in:
+// the "material_name" text as 8-bit (code 11), everything else as UTF-8.
 void RunMasterScripts(const IO::Location& folder);
 } // namespace detail
 

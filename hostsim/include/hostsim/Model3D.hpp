@@ -16,7 +16,8 @@
 // - wall: the face left of the reference line its first field (second when flipped), the face
 //   right of it its second (first when flipped), every other face its third;
 // - slab: top first, sides second, bottom third; shell: top third, sides second, bottom first;
-//   roof: top first, bottom second, sides third; mesh: top first, sides second, bottom third;
+//   roof: top first, bottom second, sides third; mesh: top first, sides second, bottom third
+//   (structure 2 or more: bottom first);
 //   five-surface element: top second, bottom fourth, a side facing left of its direction the
 //   first, right of it the third, along it the fifth; one-surface element and morph whole: its
 //   one field;
