@@ -378,7 +378,7 @@ TEST_F(PaletteDialogTest, AMaterialClearedWhileTheInputWaitsEndsPaintModeBeforeT
     hostsim::Click(kPalette, kPaintMode);
 
     EXPECT_FALSE(controller.CurrentMaterial());
-    const API_WallType& painted = hostsim::Element(first)->record.wall;
+    const API_WallType painted = hostsim::Element(first)->record.wall;
     EXPECT_EQ(
         std::vector<Int32>({painted.refSurface.attributeIndex, painted.oppSurface.attributeIndex,
                             painted.sideSurface.attributeIndex}),

@@ -158,10 +158,11 @@ TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStepAndTakesBackThePalette) {
             EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), failing == 3 ? 1 : 0);
             EXPECT_EQ(hostsim::CallCount("ACAPI_Notify_CatchProjectEvent"), failing >= 3 ? 1 : 0);
             EXPECT_EQ(hostsim::ProjectEventMask(), 0);
-            if (throws)
+            if (throws) {
                 EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
                                                "Exception in Initialize: Injected exception in " +
                                                steps[failing].first)));
+            }
         }
     hostsim::Reset();
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
