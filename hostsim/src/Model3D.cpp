@@ -250,8 +250,10 @@ void PrismFields(const API_Element& record, Int32& top, Int32& bottom, Int32& si
         top = 1, bottom = 3, side = 2;
         return;
     case API_ElemType_Mesh:
-        // Structure 2 and 3: the downward face is the upward one's field.
-        top = 1, bottom = record.mesh.structure >= 2 ? 1 : 3, side = 2;
+        // Structure 2 and 3: the downward face is the upward one's field; structure 3 shows it
+        // on the vertical faces too.
+        top = 1, bottom = record.mesh.structure >= 2 ? 1 : 3,
+        side = record.mesh.structure == 3 ? 1 : 2;
         return;
     case API_ElemType_Shell:
         top = 3, bottom = 1, side = 2;

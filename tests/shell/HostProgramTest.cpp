@@ -152,8 +152,8 @@ TEST(ProjectFile, SurfaceNamesNameTheFacesTheyPaint) {
     std::string xml = "<project><attributes><material name=\"Top\"/><material name=\"Bottom\"/>"
                       "<material name=\"Side\"/></attributes><elements>";
     const char* elements[] = {"slab", "shell", "roof", "mesh structure=\"1\"",
-                              "mesh structure=\"2\""};
-    for (int i = 0; i < 5; ++i) {
+                              "mesh structure=\"2\"", "mesh structure=\"3\""};
+    for (int i = 0; i < 6; ++i) {
         const std::string x0 = std::to_string(3 * i), x1 = std::to_string(3 * i + 1);
         xml += "<" + std::string(elements[i]) + " id=\"e" + std::to_string(i) + "\" outline=\"" +
                x0 + " 0, " + x1 + " 0, " + x1 + " 1, " + x0 +
@@ -169,12 +169,13 @@ TEST(ProjectFile, SurfaceNamesNameTheFacesTheyPaint) {
         };
         const Int32 top = index(u"Top"), bottom = index(u"Bottom"), side = index(u"Side");
         // Polygon 1 faces up, 2 down, 3 sideways; a mesh of structure 2 shows its top field
-        // below too.
+        // below too, one of structure 3 everywhere.
         const std::vector<std::vector<Int32>> expected = {{top, bottom, side},
                                                           {top, bottom, side},
                                                           {top, bottom, side},
                                                           {top, bottom, side},
-                                                          {top, top, side}};
+                                                          {top, top, side},
+                                                          {top, top, top}};
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(project.elements[i].kind + " " + project.elements[i].id);
             const Int32 body = hostsim::BodiesOf(project.elements[i].guid)->fbody;
