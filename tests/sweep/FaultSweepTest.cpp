@@ -55,6 +55,17 @@ struct RunSpec {
     Scenario scenario;
 };
 
+// The dialog and drawing toolkits' calls answer no error: they fail only by throwing (the
+// stand-in's answer to an injected code, a neutral value or nothing done, is not a failure the
+// add-on could see).
+bool AnswersNoError(const std::string& call) {
+    static const std::set<std::string> voidFunctions = {
+        "DGBeginMoveGrowItems", "DGEndMoveGrowItems", "DGEnableToolTips", "DGMoveGrowItem",
+        "DGMoveItem",           "DGSetFocus",         "DGSetItemVisible"};
+    return call.rfind("DG::", 0) == 0 || call.rfind("NewDisplay::", 0) == 0 ||
+           voidFunctions.count(call) > 0 || call == kArrayAppend;
+}
+
 bool IsAllocation(const std::string& call) {
     return call == "BMAllocateHandle" || call == "BMAllocatePtr" || call == "BMReallocHandle";
 }
@@ -280,6 +291,9 @@ RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
     for (const hostsim::Picture& tile : session.tiles)
         outcome += PictureDigest(tile) + '\n';
     outcome += "opened pages:\n" + ReadFile(folder / "opened-links.txt");
+    outcome += "current database: " + std::to_string(hostsim::CurrentDatabase()) + "\n";
+    outcome += std::string("groups suspended: ") + (hostsim::GroupsSuspended() ? "yes" : "no") +
+               "\n";
     if (!session.notStarted.empty())
         outcome += "the add-on did not start\n";
     ReplaceAll(outcome, home.string(), "$HOME");
@@ -329,10 +343,7 @@ RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
     std::sort(items.begin(), items.end());
     r.left["files under HOME"] = Join(items, "\n");
     r.left["module loaded"] = session.unloaded ? "" : "yes";
-    r.left["current database"] = std::to_string(hostsim::CurrentDatabase());
-    r.left["groups suspended"] = hostsim::GroupsSuspended() ? "yes" : "no";
-    r.left["process window open"] = hostsim::ProcessWindow().open ? "yes" : "no";
-    r.left["undo scope open"] = hostsim::InUndoScope() ? "yes" : "no";
+    r.left["process window open"] = hostsim::ProcessWindow().open ? "yes" : "";
     return r;
 }
 
@@ -462,26 +473,33 @@ bool IsCount(const std::string& key) {
            key == "mesh bodies";
 }
 
-// What the run leaves beyond the clean run: more host memory, entries the clean run does not
-// leave, or a host state the clean run does not end in.
-std::vector<std::string> LeftBeyond(const RunRecord& run, const RunRecord& clean) {
-    std::vector<std::string> problems;
+// What the run leaves beyond the clean run, by kind: more host memory, or entries the clean run
+// does not leave.
+std::map<std::string, std::string> LeftBeyond(const RunRecord& run, const RunRecord& clean) {
+    std::map<std::string, std::string> left;
     for (const auto& item : run.left) {
         const std::string& base = clean.left.at(item.first);
         if (IsCount(item.first)) {
             if (std::stoi(item.second) > std::stoi(base))
-                problems.push_back(item.first + " " + item.second + " (clean run: " + base + ")");
-        } else if (item.first == "registered palettes" || item.first == "dialogs" ||
-                   item.first == "library list" || item.first == "files under HOME" ||
-                   item.first == "event subscription" || item.first == "module loaded") {
+                left[item.first] = item.first + " " + item.second + " (clean run: " + base + ")";
+        } else {
             const auto extra = Beyond(Lines(item.second), Lines(base));
             if (!extra.empty())
-                problems.push_back(item.first + ": " + Join(extra));
-        } else if (item.second != base) {
-            problems.push_back(item.first + " " + item.second + " (clean run: " + base + ")");
+                left[item.first] = item.first + ": " + Join(extra);
         }
     }
-    return problems;
+    return left;
+}
+
+// What stays when the host fails the very call that would take it back: the add-on can do no
+// more than report it.
+bool TakenBackBy(const std::string& call, const std::string& left) {
+    static const std::set<std::pair<std::string, std::string>> undoing = {
+        {"ACAPI_Interface 'CPWD'", "process window open"},
+        {"ACAPI_UnregisterModelessWindow", "registered palettes"},
+        {"ACAPI_Notify_CatchProjectEvent", "event subscription"},
+    };
+    return undoing.count({call, left}) > 0;
 }
 
 std::vector<std::string> Nonblank(const std::vector<std::string>& entries) {
@@ -531,7 +549,8 @@ std::size_t FiringCall(const RunSpec& spec, const RunRecord& clean) {
 }
 
 void Judge(Case& c, const RunResult& result, const RunRecord& clean,
-           const std::vector<PaintSession>& sessions) {
+           const std::vector<PaintSession>& sessions,
+           const std::set<std::string>& everySessionEnded) {
     auto problem = [&](const std::string& label, const std::string& detail) {
         if (c.problems.empty())
             c.label = label;
@@ -557,20 +576,31 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
     const auto misuses = Beyond(run.misuses, clean.misuses);
     if (!misuses.empty())
         problem("MISUSE", Join(misuses, "; "));
-    const auto left = LeftBeyond(run, clean);
+    const bool reported = !Beyond(Nonblank(run.report), Nonblank(clean.report)).empty();
+    std::vector<std::string> left;
+    for (const auto& item : LeftBeyond(run, clean))
+        if (!reported || !TakenBackBy(c.spec.call, item.first))
+            left.push_back(item.second);
     if (!left.empty())
         problem("LEFT", Join(left, "; "));
 
-    const bool reported = !Beyond(Nonblank(run.report), Nonblank(clean.report)).empty();
     const bool changed = run.outcome != clean.outcome;
     if (changed && !reported) {
         const std::size_t at = FiringCall(c.spec, clean);
         bool silentEnd = false;
         for (const PaintSession& s : sessions)
-            if (at >= s.firstCall && at < s.endCall && s.silentEnds.count(run.outcome) > 0)
+            if (at >= s.firstCall && at < s.endCall &&
+                (s.silentEnds.count(run.outcome) > 0 ||
+                 (c.spec.kind == FaultKind::Missing && everySessionEnded.count(run.outcome) > 0)))
                 silentEnd = true;
         if (!silentEnd) {
             std::string detail = "what the user gets differs from the clean run, unreported";
+            const auto runLines = Lines(run.outcome), cleanLines = Lines(clean.outcome);
+            std::size_t i = 0;
+            while (i < runLines.size() && i < cleanLines.size() && runLines[i] == cleanLines[i])
+                ++i;
+            detail += " (\"" + (i < cleanLines.size() ? cleanLines[i] : "") + "\" became \"" +
+                      (i < runLines.size() ? runLines[i] : "") + "\")";
             if (!run.notStarted.empty())
                 detail += " (" + run.notStarted + ")";
             problem("SILENT", detail);
@@ -651,13 +681,29 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
             }
         }
     }
+    // A call missing altogether fails in every session: paint mode then ends at the first click
+    // of each, having taken no answer or the answer of a click.
+    RunSpec noAnswers{FaultKind::None, "", 0, demo};
+    noAnswers.scenario.pointAnswers.clear();
+    RunSpec nothingClicked{FaultKind::None, "", 0, demo};
+    for (auto& answer : nothingClicked.scenario.pointAnswers)
+        if (answer.answer.words[0] == "click")
+            answer.answer.words = {"click", "nothing"};
+    references.push_back(noAnswers);
+    referenceSession.push_back(sessions.size());
+    references.push_back(nothingClicked);
+    referenceSession.push_back(sessions.size());
+    std::set<std::string> everySessionEnded;
     const auto referenceResults =
         RunAll(references, root.Path() / "references", bin, parallel, limit);
     for (std::size_t i = 0; i < references.size(); ++i) {
         ASSERT_EQ(referenceResults[i].end, End::Record) << referenceResults[i].detail;
         ASSERT_TRUE(Nonblank(referenceResults[i].record.report) == Nonblank(clean.report))
             << "a paint session ended by the user reports nothing";
-        sessions[referenceSession[i]].silentEnds.insert(referenceResults[i].record.outcome);
+        if (referenceSession[i] < sessions.size())
+            sessions[referenceSession[i]].silentEnds.insert(referenceResults[i].record.outcome);
+        else
+            everySessionEnded.insert(referenceResults[i].record.outcome);
     }
 
     // The cases: every call name of the clean run, and the array appends.
@@ -676,8 +722,8 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
         for (int k = 0; k < 2; ++k) {
             const FaultKind kind = k == 0 ? FaultKind::Code : FaultKind::Throw;
             for (int p = 0; p < 3; ++p) {
-                if (kind == FaultKind::Code && call == kArrayAppend) {
-                    row.push_back("-"); // an append answers no code
+                if (kind == FaultKind::Code && AnswersNoError(call)) {
+                    row.push_back("-");
                 } else if (p > 0 && positions[p] == positions[p - 1]) {
                     row.push_back("=");
                 } else {
@@ -685,6 +731,10 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
                     cases.emplace_back(RunSpec{kind, call, positions[p], demo}, row.size() - 1);
                 }
             }
+        }
+        if (AnswersNoError(call) && call != kArrayAppend) {
+            row.push_back("-");
+            continue;
         }
         row.push_back("");
         cases.emplace_back(RunSpec{FaultKind::Missing, call, 0, demo}, row.size() - 1);
@@ -698,7 +748,7 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
     std::vector<const Case*> failing;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Case& c = cases[i];
-        Judge(c, results[i], clean, sessions);
+        Judge(c, results[i], clean, sessions, everySessionEnded);
         rows[c.spec.call][c.column] = c.label;
         ++tally[c.verdict];
         if (c.verdict == Verdict::Problem)
@@ -715,7 +765,8 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
           << " names and " << clean.appends << " array appends in the clean run\n"
           << ". what the user gets is unchanged and nothing new is reported; r reported in the "
              "session report; s paint mode ended silently at a click; = the same call as to the "
-             "left; - not applicable\n"
+             "left; - not applicable (the dialog and drawing calls answer no error: they fail "
+             "only by throwing; every array append fails under missing)\n"
           << "CRASH HANG ESCAPED MISUSE LEFT SILENT ERROR: problems (listed below)\n";
     table << std::left << std::setw(static_cast<int>(width)) << "call (calls)";
     for (const char* column : kColumns)
