@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #define PELMO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -213,25 +214,64 @@ PELMO_EXPORT GSErrCode RegisterInterface() {
     });
 }
 
-PELMO_EXPORT GSErrCode Initialize() {
-    return lumvex::ac::interop::CallFromHost("Initialize", GSErrCode(APIERR_GENERAL), [] {
-        pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
-        if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))
-            return err;
-        if (GSErrCode err = ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler))
-            return err;
-        if (GSErrCode err = ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
-                                                         kPaletteEnabledIn, paletteGuid))
-            return err;
-        return ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler);
-    });
+namespace {
+
+// What Initialize has registered so far, to be taken back when it fails.
+struct Registrations {
+    bool palette = false;
+    bool projectEvents = false;
+};
+
+GSErrCode InitializeSteps(Registrations& made) {
+    pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
+    if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))
+        return err;
+    if (GSErrCode err = ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler))
+        return err;
+    if (GSErrCode err = ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
+                                                     kPaletteEnabledIn, paletteGuid))
+        return err;
+    made.palette = true;
+    if (GSErrCode err = ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler))
+        return err;
+    made.projectEvents = true;
+    return NoError;
 }
 
+// Runs each step on its own: an exception of one is reported and the next still runs.
+template <typename... Steps> void RunEachStep(const char* where, Steps&&... steps) {
+    (lumvex::ac::interop::CallFromHost(where, std::forward<Steps>(steps)), ...);
+}
+
+void EndProjectEvents() { ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr); }
+void UnregisterPalette() { ACAPI_UnregisterModelessWindow(kPaletteId); }
+
+} // namespace
+
+// The host does not call FreeData after a failed Initialize: what was registered is taken back
+// here (menu handlers cannot be).
+PELMO_EXPORT GSErrCode Initialize() {
+    Registrations made;
+    const GSErrCode result = lumvex::ac::interop::CallFromHost(
+        "Initialize", GSErrCode(APIERR_GENERAL), [&] { return InitializeSteps(made); });
+    if (result != NoError)
+        RunEachStep(
+            "Initialize",
+            [&] {
+                if (made.projectEvents)
+                    EndProjectEvents();
+            },
+            [&] {
+                if (made.palette)
+                    UnregisterPalette();
+            });
+    return result;
+}
+
+// Every step runs whatever the earlier ones did: the palette must not stay registered after
+// the code is unloaded.
 PELMO_EXPORT GSErrCode FreeData() {
-    lumvex::ac::interop::CallFromHost("FreeData", [] {
-        ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr);
-        AskPaletteToClose();
-        ACAPI_UnregisterModelessWindow(kPaletteId);
+    RunEachStep("FreeData", EndProjectEvents, AskPaletteToClose, UnregisterPalette, [] {
         // Nothing of the host's is left to the destructors that run when the code is unloaded.
         paletteController.AttachView(nullptr);
         palette.reset();

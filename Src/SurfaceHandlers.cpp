@@ -6,6 +6,7 @@
 #include "controllers/PaintMode.hpp"
 #include "controllers/PaletteController.hpp"
 #include "generic/GenericHelpers.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ void PaintPanel(API_CWPanelType& panel, Int32 index) {
 class MemoHolder {
 public:
     MemoHolder() { std::memset(&memo, 0, sizeof memo); }
-    ~MemoHolder() { ACAPI_DisposeElemMemoHdls(&memo); }
+    ~MemoHolder() { lumvex::ac::interop::ReleaseElementMemo(memo); }
     MemoHolder(const MemoHolder&) = delete;
     MemoHolder& operator=(const MemoHolder&) = delete;
     API_ElementMemo memo;

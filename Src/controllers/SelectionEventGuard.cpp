@@ -4,6 +4,7 @@
 #include "lumvex/Exceptions.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/interop/ErrorNames.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 #include "lumvex/ac/interop/ReportWriter.hpp"
 
 #include <cstring>
@@ -47,31 +48,34 @@ SelectionEventGuard::SelectionEventGuard(API_Guid element, API_ElementMemo& memo
     std::memset(&memo, 0, sizeof memo);
     bool databaseChanged = false;
     bool groupsToggled = false;
-    const auto fail = [&](const char* what, GSErrCode error) {
-        const std::string message = Failure(what, error);
-        _Restore(databaseChanged, groupsToggled);
-        throw lumvex::LumvexException(message);
+    const auto fail = [](const char* what, GSErrCode error) {
+        throw lumvex::LumvexException(Failure(what, error));
     };
-
-    if (hasMemo)
-        if (GSErrCode e = ACAPI_Element_GetMemo(element, &memo, memoMask))
-            fail("Cannot obtain memo: ", e);
-    if (GSErrCode e = ACAPI_Database(DbSel_GDAT, &savedDatabase))
-        fail("Cannot query current database type: ", e);
-    if (savedDatabase.typeID != kFloorPlan) {
-        API_DatabaseInfo floorPlan;
-        std::memset(&floorPlan, 0, sizeof floorPlan);
-        floorPlan.typeID = kFloorPlan;
-        if (GSErrCode e = ACAPI_Database(DbSel_CDAT, &floorPlan))
-            fail("Cannot change the current database: ", e);
-        databaseChanged = true;
-    }
-    if (GSErrCode e = ACAPI_Environment(EnvSel_ISSG, &savedGroupSuspension))
-        fail("Cannot query the current group suspension settings: ", e);
-    if (!savedGroupSuspension) {
-        if (GSErrCode e = ToggleGroupSuspension())
-            fail("Cannot change the group suspension settings: ", e);
-        groupsToggled = true;
+    // An error code or an exception of any step undoes the steps before it.
+    try {
+        if (hasMemo)
+            if (GSErrCode e = ACAPI_Element_GetMemo(element, &memo, memoMask))
+                fail("Cannot obtain memo: ", e);
+        if (GSErrCode e = ACAPI_Database(DbSel_GDAT, &savedDatabase))
+            fail("Cannot query current database type: ", e);
+        if (savedDatabase.typeID != kFloorPlan) {
+            API_DatabaseInfo floorPlan;
+            std::memset(&floorPlan, 0, sizeof floorPlan);
+            floorPlan.typeID = kFloorPlan;
+            if (GSErrCode e = ACAPI_Database(DbSel_CDAT, &floorPlan))
+                fail("Cannot change the current database: ", e);
+            databaseChanged = true;
+        }
+        if (GSErrCode e = ACAPI_Environment(EnvSel_ISSG, &savedGroupSuspension))
+            fail("Cannot query the current group suspension settings: ", e);
+        if (!savedGroupSuspension) {
+            if (GSErrCode e = ToggleGroupSuspension())
+                fail("Cannot change the group suspension settings: ", e);
+            groupsToggled = true;
+        }
+    } catch (...) {
+        _Restore(databaseChanged, groupsToggled);
+        throw;
     }
 }
 
@@ -89,7 +93,7 @@ bool SelectionEventGuard::_Restore(bool databaseChanged, bool groupsToggled) noe
 }
 
 bool SelectionEventGuard::_RestoreSteps(bool databaseChanged, bool groupsToggled) {
-    ACAPI_DisposeElemMemoHdls(memo);
+    lumvex::ac::interop::ReleaseElementMemo(*memo);
     if (databaseChanged)
         if (GSErrCode e = ACAPI_Database(DbSel_CDAT, &savedDatabase)) {
             ReportFailure("Cannot change the current database: ", e);

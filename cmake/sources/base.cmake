@@ -6,6 +6,7 @@ set(BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/ErrorNames.cpp
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/ReportWriter.cpp
     ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/HostBoundary.cpp
+    ${CMAKE_SOURCE_DIR}/Src/lumvex/ac/interop/HostRelease.cpp
 )
 set(TESTS_BASE_SOURCES
     ${CMAKE_SOURCE_DIR}/tests/base/ContentCacheTest.cpp

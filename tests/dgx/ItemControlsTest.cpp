@@ -273,4 +273,29 @@ TEST_F(ItemControlsTest, FailedHostItemPassesTheExceptionOnWithNothingAttached) 
     EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
+// A control whose construction throws after or while it swapped observers leaves no observer
+// attached, neither its own nor the one it replaced.
+TEST_F(ItemControlsTest, ConstructionThatThrowsAroundTheObserverSwapLeavesNothingAttached) {
+    struct Case {
+        const char* call;
+        short item;
+        std::function<void()> construct;
+    };
+    const Case cases[] = {
+        {"DG::ListBox::SetHeaderItemCount", kListBox,
+         [&] { SingleSelListBoxX<int, 2> listBox(panel, kListBox, cache); }},
+        {"DG::Item::Detach", kListBox,
+         [&] { SingleSelListBoxX<int, 2> listBox(panel, kListBox, cache); }},
+        {"DG::Item::Detach", kScrollBar, [&] { ScrollBarControlX bar(panel, kScrollBar, cache); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.item));
+        hostsim::ThrowFromCall(c.call);
+        EXPECT_THROW(c.construct(), hostsim::InjectedException);
+        EXPECT_EQ(hostsim::AttachedItemObservers(kTestDialog, c.item), 0);
+        EXPECT_THAT(hostsim::Misuses(), testing::IsEmpty());
+        hostsim::ClearFaults();
+    }
+}
+
 } // namespace

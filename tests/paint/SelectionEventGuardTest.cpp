@@ -88,19 +88,25 @@ TEST_F(SelectionEventGuardTest, AFailedStepUndoesTheStepsBeforeItThenThrows) {
         {"ACAPI_Element_Tool 'SUSP'",
          "Cannot change the group suspension settings: APIERR_MEMFULL"},
     };
+    // Each step fails with an error code, then throws.
+    for (const bool throws : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(std::string(c.call) + (throws ? " throws" : " fails"));
         ResetHostForTest();
         const API_Guid object = AddObject();
         hostsim::SetCurrentDatabase(4);
         const HostMemory memory;
-        hostsim::FailCall(c.call, APIERR_MEMFULL);
+        if (throws)
+            hostsim::ThrowFromCall(c.call);
+        else
+            hostsim::FailCall(c.call, APIERR_MEMFULL);
         API_ElementMemo memo;
         try {
             pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
             ADD_FAILURE() << "no exception";
-        } catch (const lumvex::LumvexException& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      throws ? "Injected exception in " + std::string(c.call) : c.message);
         }
         EXPECT_EQ(memo.params, nullptr);
         EXPECT_TRUE(HostMemory() == memory) << "the memo is released";
@@ -146,18 +152,37 @@ TEST_F(SelectionEventGuardTest, ARestoreFailureIsReportedAndSkipsTheRemainingSte
 }
 
 TEST_F(SelectionEventGuardTest, AnExceptionWhileRestoringIsReportedNotThrown) {
-    const API_Guid object = AddObject();
-    hostsim::SetCurrentDatabase(4);
-    const HostMemory memory;
-    {
-        API_ElementMemo memo;
-        pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
-        hostsim::ThrowFromCall("ACAPI_Database 'CDAT'");
+    struct Case {
+        const char* call;
+        std::string report;
+        bool alert;
+        Int32 database; // after the guard
+    };
+    const Case cases[] = {
+        {"ACAPI_Database 'CDAT'",
+         "Cannot restore the host after a paint click: Injected exception in ACAPI_Database "
+         "'CDAT'\n",
+         true, 1},
+        // The memo's blocks are freed by the add-on; the host is still put back.
+        {"ACAPI_DisposeElemMemoHdls",
+         "Cannot release an element memo: Injected exception in ACAPI_DisposeElemMemoHdls\n",
+         false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ResetHostForTest();
+        const API_Guid object = AddObject();
+        hostsim::SetCurrentDatabase(4);
+        const HostMemory memory;
+        {
+            API_ElementMemo memo;
+            pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
+            hostsim::ThrowFromCall(c.call);
+        }
+        ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+        EXPECT_EQ(hostsim::ReportLog()[0].Utf8(), c.report);
+        EXPECT_EQ(hostsim::ReportLog()[0].withAlert, c.alert);
+        EXPECT_EQ(hostsim::CurrentDatabase(), c.database);
+        EXPECT_TRUE(HostMemory() == memory);
     }
-    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
-    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
-              "Cannot restore the host after a paint click: Injected exception in ACAPI_Database "
-              "'CDAT'\n");
-    EXPECT_TRUE(hostsim::ReportLog()[0].withAlert);
-    EXPECT_TRUE(HostMemory() == memory);
 }

@@ -186,6 +186,35 @@ TEST_F(SurfaceHandlersTest, ACurtainWallClickThatEndsPaintMode) {
     }
 }
 
+// The handler's own memo release failing (an error or an exception) leaves the click painted,
+// the memo's blocks freed and the failure in the session report.
+TEST_F(SurfaceHandlersTest, ACurtainWallPaintedWholeWhoseMemoReleaseFailsStaysPainted) {
+    const bool throwsCases[] = {false, true};
+    for (const bool throws : throwsCases) {
+        SCOPED_TRACE(throws ? "exception" : "error");
+        Fresh();
+        Method(PaintMethod::WholeElement);
+        const API_Guid wall = AddCurtainWall();
+        const HostMemory memory;
+        if (throws)
+            hostsim::ThrowFromCall("ACAPI_DisposeElemMemoHdls");
+        else
+            hostsim::FailCall("ACAPI_DisposeElemMemoHdls", APIERR_GENERAL);
+        Run({hostsim::ClickAt(1, 0.05, 1.5)});
+        ASSERT_EQ(hostsim::UndoLog().size(), 1u);
+        EXPECT_TRUE(PanelPainted(hostsim::Element(wall)->parts.cWallPanels.at(0)));
+        EXPECT_EQ(hostsim::CallCount("ACAPI_DisposeElemMemoHdls"), 2) << "handler, then guard";
+        EXPECT_TRUE(HostMemory() == memory);
+        ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+        EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+                  std::string("Cannot release an element memo: ") +
+                      (throws ? "Injected exception in ACAPI_DisposeElemMemoHdls"
+                              : "APIERR_GENERAL") +
+                      "\n");
+        EXPECT_TRUE(hostsim::EscapedExceptions().empty());
+    }
+}
+
 // ---- Morphs ----
 
 namespace {

@@ -6,6 +6,7 @@
 #include "hostsim/Model3D.hpp"
 #include "hostsim/PaintProject.hpp"
 #include "hostsim/Selectors.hpp"
+#include "support/HostSetup.hpp"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/filesystem.hpp>
@@ -129,26 +130,37 @@ TEST_F(ModuleTest, RegisterInterfaceStopsAtTheFirstFailingMenu) {
     EXPECT_EQ(menus[0].promptResID, 32522);
 }
 
-TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStep) {
-    // The steps in order, each with the call that fails it; what comes after is not called.
+TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStepAndTakesBackThePalette) {
+    // The steps in order, each with the call that fails it (an error code, then an exception);
+    // what comes after is not called, and a palette already registered is unregistered.
     const std::vector<std::pair<std::string, int>> steps = {
         {"ACAPI_Install_MenuHandler", 0},
         {"ACAPI_Install_MenuHandler", 1},
         {"ACAPI_RegisterModelessWindow", 0},
         {"ACAPI_Notify_CatchProjectEvent", 0},
     };
-    for (std::size_t failing = 0; failing < steps.size(); ++failing) {
-        hostsim::Reset();
-        hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
-        hostsim::FailCall(steps[failing].first, APIERR_BADID, 1, steps[failing].second);
-        EXPECT_EQ(module->initialize(), APIERR_BADID) << failing;
-        EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu) != nullptr, failing > 0) << failing;
-        EXPECT_EQ(hostsim::MenuHandler(kPaletteMenu) != nullptr, failing > 1) << failing;
-        EXPECT_EQ(hostsim::FindRegisteredPalette(kPalette).has_value(), failing > 2) << failing;
-        EXPECT_EQ(hostsim::CallCount("ACAPI_RegisterModelessWindow"), failing >= 2 ? 1 : 0);
-        EXPECT_EQ(hostsim::CallCount("ACAPI_Notify_CatchProjectEvent"), failing >= 3 ? 1 : 0);
-        EXPECT_EQ(hostsim::ProjectEventMask(), 0);
-    }
+    for (const bool throws : {false, true})
+        for (std::size_t failing = 0; failing < steps.size(); ++failing) {
+            SCOPED_TRACE(std::to_string(failing) + (throws ? " throws" : " fails"));
+            hostsim::Reset();
+            hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+            if (throws)
+                hostsim::ThrowFromCall(steps[failing].first, 1, steps[failing].second);
+            else
+                hostsim::FailCall(steps[failing].first, APIERR_BADID, 1, steps[failing].second);
+            EXPECT_EQ(module->initialize(), throws ? APIERR_GENERAL : APIERR_BADID);
+            EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu) != nullptr, failing > 0);
+            EXPECT_EQ(hostsim::MenuHandler(kPaletteMenu) != nullptr, failing > 1);
+            EXPECT_FALSE(hostsim::FindRegisteredPalette(kPalette).has_value());
+            EXPECT_EQ(hostsim::CallCount("ACAPI_RegisterModelessWindow"), failing >= 2 ? 1 : 0);
+            EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), failing == 3 ? 1 : 0);
+            EXPECT_EQ(hostsim::CallCount("ACAPI_Notify_CatchProjectEvent"), failing >= 3 ? 1 : 0);
+            EXPECT_EQ(hostsim::ProjectEventMask(), 0);
+            if (throws)
+                EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
+                                               "Exception in Initialize: Injected exception in " +
+                                               steps[failing].first)));
+        }
     hostsim::Reset();
     hostsim::LoadResourceFile(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
     EXPECT_EQ(module->initialize(), NoError);
@@ -395,4 +407,29 @@ TEST_F(ModuleTest, FreeDataUnsubscribesUnregistersAndDestroysThePalette) {
     EXPECT_EQ(hostsim::CallCount("DG::ModelessBase::SendCloseRequest"), 1);
     EXPECT_TRUE(module->Unload());
     EXPECT_TRUE(hostsim::Misuses().empty());
+}
+
+// A step of FreeData that throws is reported; the steps after it still run.
+TEST_F(ModuleTest, FreeDataRunsEveryStepWhateverTheEarlierOnesDid) {
+    for (const char* call : {"ACAPI_Notify_CatchProjectEvent", "DG::ModelessBase::SendCloseRequest",
+                             "ACAPI_UnregisterModelessWindow"}) {
+        SCOPED_TRACE(call);
+        ResetHostForTest();
+        module = std::make_unique<hostprogram::AddOnModule>(PELMO_MODULE_PATH);
+        Start();
+        ASSERT_EQ(hostsim::RunMenuCommand(kPaletteMenu), NoError);
+        hostsim::ThrowFromCall(call);
+        EXPECT_EQ(module->freeData(), NoError);
+        EXPECT_EQ(hostsim::ProjectEventHandler() == nullptr,
+                  std::string(call) != "ACAPI_Notify_CatchProjectEvent");
+        EXPECT_EQ(hostsim::FindRegisteredPalette(kPalette).has_value(),
+                  std::string(call) == "ACAPI_UnregisterModelessWindow");
+        EXPECT_FALSE(hostsim::DialogExists(kPalette));
+        EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), 1);
+        EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
+                                       "Exception in FreeData: Injected exception in " +
+                                       std::string(call))));
+        EXPECT_TRUE(module->Unload());
+        EXPECT_TRUE(hostsim::EscapedExceptions().empty());
+    }
 }

@@ -274,6 +274,57 @@ TEST_F(ElementResourcesTest, MemoHandleThatCannotBeMadeThrowsAndCreatesNothing) 
     }
 }
 
+// A resource whose host release answers an error or throws frees its blocks one by one and
+// reports the failure; nothing leaves its destructor.
+TEST_F(ElementResourcesTest, ResourceWhoseHostReleaseFailsFreesItsBlocksAndReportsIt) {
+    auto polyline = std::make_shared<PolyLineElement>();
+    PolyBuilder2<double> builder(std::vector<glm::dvec2>{{0, 0}, {1, 0}});
+    builder.AppendSegment(CircularArc2<double>(1.0, 1.0, 1.0, -kPi / 2, kPi));
+    polyline->curve = PolyCurve2<double>(std::move(builder));
+    auto fill = std::make_shared<VectorFillAttribute>();
+    fill->name = u"Schraffur";
+    FillLineItem item;
+    item.dashes = {1.0};
+    item.gaps = {2.0};
+    fill->lines = {item};
+    struct Case {
+        const char* what;
+        std::shared_ptr<PlanObject> object;
+        const char* release;
+        bool throws;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"element memo, error", polyline, "ACAPI_DisposeElemMemoHdls", false,
+         "Cannot release an element memo: APIERR_GENERAL\n"},
+        {"element memo, exception", polyline, "ACAPI_DisposeElemMemoHdls", true,
+         "Cannot release an element memo: Injected exception in ACAPI_DisposeElemMemoHdls\n"},
+        {"attribute definitions, error", fill, "ACAPI_DisposeAttrDefsHdlsExt", false,
+         "Cannot release attribute definitions: APIERR_GENERAL\n"},
+        {"attribute definitions, exception", fill, "ACAPI_DisposeAttrDefsHdlsExt", true,
+         "Cannot release attribute definitions: Injected exception in "
+         "ACAPI_DisposeAttrDefsHdlsExt\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHostForTest();
+        if (c.throws)
+            hostsim::ThrowFromCall(c.release);
+        else
+            hostsim::FailCall(c.release, APIERR_GENERAL);
+        SynchronizationContext ctx;
+        SyncResult result{};
+        InCommand([&] { result = ctx.Model2API(c.object); });
+        EXPECT_EQ(result, SyncResult::Created);
+        EXPECT_EQ(hostsim::CallCount(c.release), 1);
+        ExpectHostMemoryBack();
+        std::vector<std::string> report;
+        for (const hostsim::ReportEntry& entry : hostsim::ReportLog())
+            report.push_back(entry.Utf8());
+        EXPECT_THAT(report, ElementsAre(c.report));
+    }
+}
+
 // ---- Arcs ----
 
 struct ArcCase {

@@ -192,6 +192,37 @@ TEST_F(CompatibilityLibrary, ParameterOwnersReleaseTheHandleOnce) {
     EXPECT_TRUE(hostsim::Misuses().empty());
 }
 
+// A release the host refuses or throws from stays in the owner's destructor: it is reported
+// and the handle is left to the host.
+TEST_F(CompatibilityLibrary, ParameterOwnerWhoseReleaseFailsReportsIt) {
+    struct Case {
+        bool throws;
+        const char* report;
+    };
+    const Case cases[] = {
+        {false, "Cannot release additional parameters: APIERR_MEMFULL\n"},
+        {true, "Cannot release additional parameters: Injected exception in "
+               "ACAPI_DisposeAddParHdl\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        const std::size_t reported = hostsim::ReportLog().size();
+        const int live = hostsim::LiveHandles();
+        API_AddParType** handle = hostsim::MakeParameterHandle({hostsim::LibPartParameter{}});
+        if (c.throws)
+            hostsim::ThrowFromCall("ACAPI_DisposeAddParHdl");
+        else
+            hostsim::FailCall("ACAPI_DisposeAddParHdl", APIERR_MEMFULL);
+        { QX_AddParT owner(handle); }
+        ASSERT_EQ(hostsim::ReportLog().size(), reported + 1);
+        EXPECT_EQ(hostsim::ReportLog().back().Utf8(), c.report);
+        EXPECT_FALSE(hostsim::ReportLog().back().withAlert);
+        EXPECT_EQ(hostsim::LiveHandles(), live + 1) << "left to the host";
+        ACAPI_DisposeAddParHdl(&handle);
+    }
+    EXPECT_TRUE(hostsim::Misuses().empty());
+}
+
 TEST_F(CompatibilityLibrary, TheBrowserPointsTheObjectToolAtThePart) {
     const int live = hostsim::LiveHandles();
     const int locations = hostsim::LiveHeapLocations();

@@ -1,6 +1,8 @@
 // ACUtils.cpp: host operations in one call shape for every host generation.
 #include "ACUtils.hpp"
 
+#include "lumvex/ac/interop/HostRelease.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -29,7 +31,7 @@ ACDoublePtrGuidRaii<T>::ACDoublePtrGuidRaii(UInt32 count)
 
 template <typename T> ACDoublePtrGuidRaii<T>::~ACDoublePtrGuidRaii() {
     GSHandle block = reinterpret_cast<GSHandle>(handle);
-    BMKillHandle(&block);
+    lumvex::ac::interop::TryRelease("a handle of records", [&] { BMKillHandle(&block); });
 }
 
 namespace {

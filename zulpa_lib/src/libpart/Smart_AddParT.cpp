@@ -1,4 +1,6 @@
 // Smart_AddParT.cpp: release of the owned parameter handle.
 #include "libpart/Smart_AddParT.hpp"
 
-QX_AddParT::~QX_AddParT() { ACAPI_DisposeAddParHdl(&handle); }
+#include "lumvex/ac/interop/HostRelease.hpp"
+
+QX_AddParT::~QX_AddParT() { lumvex::ac::interop::ReleaseAddPars(handle); }

@@ -114,12 +114,11 @@ public:
 
 protected:
     // Puts `replacement` in the place of the observer attached now; from then on the item's
-    // events reach only it.
+    // events reach only it. An observer whose detach threw stays known, to be detached later.
     void _ReplaceObserver(DG::ItemObserver& replacement) {
         if (attached != nullptr) {
-            DG::ItemObserver* current = attached;
+            this->hostObject->Detach(*attached);
             attached = nullptr;
-            this->hostObject->Detach(*current);
         }
         this->hostObject->Attach(replacement);
         attached = &replacement;

@@ -53,9 +53,15 @@ class ListBoxX : public EntityBoundControlX<Derived, T, DGListBox>,
 public:
     ListBoxX(const DG::Panel& panel, short itemId, ApplicationContentCache& cache)
         : EntityBoundControlX<Derived, T, DGListBox>(panel, itemId, cache), listBoxObserver(*this) {
-        this->hostObject->SetTabFieldCount(N);
-        this->_ReplaceObserver(listBoxObserver);
-        this->hostObject->SetHeaderItemCount(N);
+        // The list box's observer is a member of this class: it is detached before it goes.
+        try {
+            this->hostObject->SetTabFieldCount(N);
+            this->_ReplaceObserver(listBoxObserver);
+            this->hostObject->SetHeaderItemCount(N);
+        } catch (...) {
+            this->_DetachObserver();
+            throw;
+        }
     }
 
     ~ListBoxX() { this->_DetachObserver(); }

@@ -6,6 +6,7 @@
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/Attributes.hpp"
 #include "lumvex/ac/interop/APIResource.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 
 #include <cstring>
 
@@ -48,7 +49,8 @@ public:
         attribute.header.uniNamePtr = &name;
     }
     // Releases every handle of the extended definition, the ones this resource made included.
-    ~AttributeAPIResource() override { ACAPI_DisposeAttrDefsHdlsExt(&defExt); }
+    // Never throws: a failed release is reported.
+    ~AttributeAPIResource() override { ReleaseAttributeDefs(defExt); }
     AttributeAPIResource(const AttributeAPIResource&) = delete;
     AttributeAPIResource& operator=(const AttributeAPIResource&) = delete;
 

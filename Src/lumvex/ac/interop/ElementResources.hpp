@@ -6,6 +6,7 @@
 #include "generic/GenericHelpers.hpp"
 #include "lumvex/ac/Elements.hpp"
 #include "lumvex/ac/interop/APIResource.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 
 #include <cstring>
 
@@ -23,8 +24,9 @@ public:
         std::memset(&memo, 0, sizeof memo);
         zulpa::SetTypeId(element.header, type);
     }
-    // Releases every memo handle: the defaults' and those this resource made.
-    ~ElementApiResource() override { ACAPI_DisposeElemMemoHdls(&memo); }
+    // Releases every memo handle: the defaults' and those this resource made. Never throws: a
+    // failed release is reported.
+    ~ElementApiResource() override { ReleaseElementMemo(memo); }
     ElementApiResource(const ElementApiResource&) = delete;
     ElementApiResource& operator=(const ElementApiResource&) = delete;
 
