@@ -498,6 +498,10 @@ bool TakenBackBy(const std::string& call, const std::string& left) {
         {"ACAPI_Interface 'CPWD'", "process window open"},
         {"ACAPI_UnregisterModelessWindow", "registered palettes"},
         {"ACAPI_Notify_CatchProjectEvent", "event subscription"},
+        {"ACAPI_Environment 'GLIB'", "library list"}, // the list without the temporary one
+        {"ACAPI_Environment 'SLIB'", "library list"},
+        {"ACAPI_DisposeAddParHdl", "host handles"},
+        {"ACAPI_DisposeElemMemoHdls", "mesh bodies"}, // made with new, the host's to delete
     };
     return undoing.count({call, left}) > 0;
 }
