@@ -2,11 +2,13 @@
 // reports 100 steps, one that reports none and one that throws.
 #include "lumvex/ac/dgx/ProcessWindow.hpp"
 
+#include "APIErrors.hpp"
 #include "hostsim/Dialogs.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/ProcessWindow.hpp"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
@@ -153,4 +155,44 @@ TEST(ProcessWindow, ThrowingTaskClosesTheWindowAndPassesTheException) {
     window.progress.Increment(0.5);
     EXPECT_EQ(hostsim::ProcessWindowLog().size(), 5u);
     ExpectOnlyWindowCalls(0);
+}
+
+// The window that the host did not open gets nothing more; the task still runs. A phase that
+// throws right after the window opened still closes it.
+TEST(ProcessWindow, WindowThatFailsOrThrowsAtTheStartIsNeverLeftOpen) {
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        bool taskRuns;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"'IPWD' fails", [] { hostsim::FailCall("ACAPI_Interface 'IPWD'", APIERR_GENERAL); }, true,
+         {}},
+        {"'SPRP' throws", [] { hostsim::ThrowFromCall("ACAPI_Interface 'SPRP'"); }, false,
+         {kOpen, kClose}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostsim::Reset();
+        c.arm();
+        ProcessWindowX window(kTitle);
+        bool ran = false;
+        const auto task = [&](IProgress& progress) {
+            ran = true;
+            progress.SetGoal(2);
+            progress.Increment(1);
+            progress.Increment(1);
+        };
+        if (c.taskRuns) {
+            window.Execute(task);
+            EXPECT_TRUE(window.progress.ready);
+        } else {
+            EXPECT_THROW(window.Execute(task), hostsim::InjectedException);
+        }
+        EXPECT_EQ(ran, c.taskRuns);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_FALSE(hostsim::ProcessWindow().open);
+        EXPECT_TRUE(hostsim::Misuses().empty());
+    }
 }

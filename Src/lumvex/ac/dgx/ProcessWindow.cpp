@@ -28,10 +28,10 @@ Int32 ProcessWindowX::Percent(double done, double goal) {
     return std::min<Int32>(TruncateToInt32(x >= 0 ? x + 0.5 : x - 0.5), 100);
 }
 
-void ProcessWindowX::ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
-                                        void* parameter) {
+GSErrCode ProcessWindowX::ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
+                                             void* parameter) {
     GS::UniString hostText(text);
-    ACAPI_Interface(id, &hostText, parameter);
+    return ACAPI_Interface(id, &hostText, parameter);
 }
 
 } // namespace lumvex::ac::dgx
