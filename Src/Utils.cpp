@@ -3,7 +3,9 @@
 
 #include "generic/LibraryManager.hpp"
 #include "lumvex/Exceptions.hpp"
+#include "lumvex/ac/interop/ErrorNames.hpp"
 #include "lumvex/ac/interop/GSException.hpp"
+#include "lumvex/ac/interop/ReportWriter.hpp"
 #include "lumvex/core/Platform.hpp"
 
 #include <cstring>
@@ -56,11 +58,26 @@ struct NamePair {
 };
 } // namespace
 
+namespace {
+// The materials not read are missing from what the caller lists: the session report says so.
+void ReportUnread(GSErrCode err) {
+    lumvex::ac::interop::WriteReportText(
+        GS::UniString(("Cannot read the surface materials of the project: " +
+                       lumvex::ac::interop::GetErrorName(err) + "\n")
+                          .c_str()),
+        false);
+}
+} // namespace
+
 void ForEachSurfaceMaterialWithPrefix(
     const GS::UniString& prefix,
     const std::function<void(const API_Attribute& record, const GS::UniString& name)>& onMaterial) {
     Int32 count = 0;
-    if (ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count) != NoError || count < 1)
+    if (const GSErrCode err = ACAPI_Attribute_GetNum(API_AttrType_SurfaceMaterial, count)) {
+        ReportUnread(err);
+        return;
+    }
+    if (count < 1)
         return;
     API_Attribute record;
     std::memset(&record, 0, sizeof record);
@@ -74,8 +91,10 @@ void ForEachSurfaceMaterialWithPrefix(
         record.material.texture.fileLoc = nullptr;
         if (err == APIERR_DELETED)
             continue;
-        if (err != NoError)
+        if (err != NoError) {
+            ReportUnread(err);
             break;
+        }
         if (name.BeginsWith(prefix))
             onMaterial(record, name);
     }

@@ -187,7 +187,9 @@ void ColorManagerController::PlaceACAttributes() {
                     folder->Wrote("material" + std::to_string(before) + ".gdl");
             }
             if (gdlCounter != 0) {
-                LoadTempLibrary();
+                if (const GSErrCode loaded = LoadTempLibrary())
+                    Report("Cannot add the temporary library to the library list: " +
+                           GetErrorName(loaded) + "\n");
                 UnloadTempLibrary();
             }
         });

@@ -140,7 +140,9 @@ TEST_F(PaletteRebuild, EndsAtAReadThatFailsAndStillReleasesTheLocations) {
 
     ASSERT_EQ(controller->Palette().size(), 1u);
     EXPECT_EQ(lumvex::S(controller->Palette()[0]->name), lumvex::S(White().Text().substr(6)));
-    EXPECT_TRUE(hostsim::ReportLog().empty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
+              "Cannot read the surface materials of the project: APIERR_GENERAL\n");
     EXPECT_EQ(hostsim::LiveHeapLocations(), locations);
 }
 

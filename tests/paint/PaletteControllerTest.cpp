@@ -92,17 +92,21 @@ TEST_F(PaletteControllerTest, HostErrorsWhileReading) {
     AddPaintMaterial({u"P1", u"02", u"1002"});
     AddPaintMaterial({u"P1", u"02", u"1003"});
 
-    // A failing read ends the list there without a word. The first material takes three
-    // reads: its slot, its fill and itself by name.
+    // A failing read ends the list there, and the session report says so. The first material
+    // takes three reads: its slot, its fill and itself by name.
+    const std::string unread = "Cannot read the surface materials of the project: ";
     hostsim::FailCall("ACAPI_Attribute_Get", APIERR_GENERAL, 1, 3);
     controller.Update();
     EXPECT_EQ(controller.Materials().size(), 1u);
-    EXPECT_THAT(hostsim::ReportLog(), IsEmpty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 1u);
+    EXPECT_EQ(hostsim::ReportLog()[0].Utf8(), unread + "APIERR_GENERAL\n");
 
     // No count: nothing is read.
-    hostsim::FailCall("ACAPI_Attribute_GetNum", APIERR_GENERAL);
+    hostsim::FailCall("ACAPI_Attribute_GetNum", APIERR_MEMFULL);
     controller.Update();
     EXPECT_THAT(controller.Materials(), IsEmpty());
+    ASSERT_EQ(hostsim::ReportLog().size(), 2u);
+    EXPECT_EQ(hostsim::ReportLog()[1].Utf8(), unread + "APIERR_MEMFULL\n");
 }
 
 TEST_F(PaletteControllerTest, AFillThatCannotBeReadBackThrows) {
