@@ -502,6 +502,9 @@ bool TakenBackBy(const std::string& call, const std::string& left) {
         {"ACAPI_Environment 'SLIB'", "library list"},
         {"ACAPI_DisposeAddParHdl", "host handles"},
         {"ACAPI_DisposeElemMemoHdls", "mesh bodies"}, // made with new, the host's to delete
+        // An observer the host would not detach goes with its dialog or control all the same.
+        {"DG::Item::Detach", "observer"},
+        {"DG::Panel::Detach", "observer"},
     };
     return undoing.count({call, left}) > 0;
 }
@@ -530,6 +533,8 @@ struct Case {
     Verdict verdict = Verdict::NotRun;
     std::string label; // the table's text
     std::vector<std::string> problems;
+    // What stays because the host failed the very call that takes it back (reported).
+    std::vector<std::string> keptByHost;
 };
 
 // Where the fault first fires in the clean run's call log (calls.size() when never).
@@ -577,14 +582,24 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
     const RunRecord& run = result.record;
     if (!run.escaped.empty())
         problem("ESCAPED", Join(run.escaped, "; "));
-    const auto misuses = Beyond(run.misuses, clean.misuses);
+    const bool reported = !Beyond(Nonblank(run.report), Nonblank(clean.report)).empty();
+    std::vector<std::string> misuses;
+    for (const auto& misuse : Beyond(run.misuses, clean.misuses)) {
+        if (reported && misuse.find("destroyed while attached") != std::string::npos &&
+            TakenBackBy(c.spec.call, "observer"))
+            c.keptByHost.push_back(misuse);
+        else
+            misuses.push_back(misuse);
+    }
     if (!misuses.empty())
         problem("MISUSE", Join(misuses, "; "));
-    const bool reported = !Beyond(Nonblank(run.report), Nonblank(clean.report)).empty();
     std::vector<std::string> left;
-    for (const auto& item : LeftBeyond(run, clean))
-        if (!reported || !TakenBackBy(c.spec.call, item.first))
+    for (const auto& item : LeftBeyond(run, clean)) {
+        if (reported && TakenBackBy(c.spec.call, item.first))
+            c.keptByHost.push_back(item.second);
+        else
             left.push_back(item.second);
+    }
     if (!left.empty())
         problem("LEFT", Join(left, "; "));
 
@@ -768,7 +783,8 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
           << " host calls of " << counts.size() - (clean.appends > 0 ? 1 : 0)
           << " names and " << clean.appends << " array appends in the clean run\n"
           << ". what the user gets is unchanged and nothing new is reported; r reported in the "
-             "session report; s paint mode ended silently at a click; = the same call as to the "
+             "session report (with what stays because the host failed the very call that takes it "
+             "back, listed below); s paint mode ended silently at a click; = the same call as to the "
              "left; - not applicable (the dialog and drawing calls answer no error: they fail "
              "only by throwing; every array append fails under missing)\n"
           << "CRASH HANG ESCAPED MISUSE LEFT SILENT ERROR: problems (listed below)\n";
@@ -792,6 +808,14 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
           << " silent ends of paint mode, " << tally[Verdict::Problem] << " problems; "
           << references.size() << " reference runs; " << std::fixed << std::setprecision(1)
           << seconds << " s with " << parallel << " runs at a time\n";
+    for (const Case& c : cases)
+        if (!c.keptByHost.empty())
+            table << c.spec.call << ' ' << (c.spec.kind == FaultKind::Missing ? "missing" : "")
+                  << (c.spec.kind == FaultKind::Code ? "code after " : "")
+                  << (c.spec.kind == FaultKind::Throw ? "throw after " : "")
+                  << (c.spec.kind == FaultKind::Missing ? "" : std::to_string(c.spec.after))
+                  << ": reported, kept by the host that failed to take it back: "
+                  << Join(c.keptByHost, "; ") << '\n';
     for (const Case* c : failing) {
         const char* kinds[] = {"", "code", "throw", "missing"};
         table << c->spec.call << ' ' << kinds[static_cast<int>(c->spec.kind)];
