@@ -5,6 +5,7 @@
 #include "HostAPI.hpp"
 #include "controllers/ColorManagerController.hpp"
 #include "controllers/PaletteController.hpp"
+#include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/DialogX.hpp"
 #include "lumvex/ac/interop/ErrorNames.hpp"
 #include "lumvex/ac/interop/HostBoundary.hpp"
@@ -14,13 +15,16 @@
 #include "view/ColorManagerDialog.hpp"
 #include "view/PaletteDialog.hpp"
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/exception.hpp>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #define PELMO_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -214,10 +218,9 @@ namespace {
 GSErrCode StartStep(const char* call, GSErrCode err) {
     if (err != NoError)
         lumvex::ac::interop::WriteReportText(
-            GS::UniString(("The add-on cannot start: " + std::string(call) + " answered " +
-                           lumvex::ac::interop::GetErrorName(err) + "\n")
-                              .c_str()),
-            false);
+            lumvex::U("The add-on cannot start: " + std::string(call) + " answered " +
+                      lumvex::ac::interop::GetErrorName(err) + "\n"),
+            true);
     return err;
 }
 
@@ -242,8 +245,35 @@ struct Registrations {
     bool projectEvents = false;
 };
 
+constexpr short kUndoStepNames = 17780;
+constexpr short kUndoSteps = 2;
+constexpr short kNeededDialogs[] = {kPaletteId, 32501, 32503};
+
+// What the add-on cannot work without and its resource file does not hold; empty when all is
+// there. Other strings read as empty when missing.
+std::vector<std::string> MissingResources() {
+    std::vector<std::string> missing;
+    if (pelmo::separator_ustr.size() != 1)
+        missing.push_back("the name separator 17779/1 (one character)");
+    for (short index = 1; index <= kUndoSteps; ++index)
+        if (lumvex::platform::GetLocalizedUString(kUndoStepNames, index).empty())
+            missing.push_back("the undo step name " + std::to_string(kUndoStepNames) + "/" +
+                              std::to_string(index));
+    for (short dialog : kNeededDialogs)
+        if (!RSHasDialog(dialog, ACAPI_GetOwnResModule()))
+            missing.push_back("dialog " + std::to_string(dialog));
+    return missing;
+}
+
 GSErrCode InitializeSteps(Registrations& made) {
     pelmo::separator_ustr = lumvex::platform::GetLocalizedUString(17779, 1);
+    if (const std::vector<std::string> missing = MissingResources(); !missing.empty()) {
+        lumvex::ac::interop::WriteReportText(lumvex::U("The add-on's resources lack " +
+                                                       boost::algorithm::join(missing, ", ") +
+                                                       ".\n"),
+                                             true);
+        return APIERR_GENERAL;
+    }
     if (GSErrCode err = StartStep("ACAPI_Install_MenuHandler",
                                   ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler)))
         return err;

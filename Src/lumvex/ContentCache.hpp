@@ -139,6 +139,17 @@ protected:
     void DropData();
 };
 
+class ApplicationContentCache;
+
+// Makes the object of class T for a path and cache key; specialised for a class whose objects
+// are made from other objects of the cache.
+template <class T, class = void> struct ContentFactory {
+    std::shared_ptr<T> operator()(ApplicationContentCache&, const std::string& path,
+                                  const detail::_CacheKey& key) const {
+        return std::make_shared<T>(path, key.key);
+    }
+};
+
 template <class T, class = void> struct ContentPathProvider {
     std::string operator()(const std::string& root, const std::string& name) const {
         return root + "/Icons/" + name;
@@ -175,7 +186,7 @@ public:
         auto found = objects.find(cacheKey);
         if (found != objects.end())
             return std::dynamic_pointer_cast<T>(found->second);
-        auto object = std::make_shared<T>(path, cacheKey.key);
+        std::shared_ptr<T> object = ContentFactory<T>()(*this, path, cacheKey);
         if (object->data == nullptr || object->size == 0)
             return nullptr;
         objects[cacheKey] = object;

@@ -46,6 +46,8 @@ bool ACAPI_Resource_GetLocStr(char* buffer, short resID, short index, GSResModul
 // Sets `text` to the string; a missing string leaves it unchanged and answers false.
 bool RSGetIndString(GS::UniString* text, short resID, short index, GSResModule module);
 bool RSGetIndString(char* buffer, short resID, short index, GSResModule module);
+// Whether the module holds dialog resource `resID` (a modal dialog or a palette).
+bool RSHasDialog(short resID, GSResModule module);
 
 namespace hostsim::detail {
 GSErrCode WriteReport(const GS::UniString& format, bool withAlert,

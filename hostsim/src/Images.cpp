@@ -22,9 +22,11 @@
 namespace hostsim {
 namespace {
 
-// Stand-in limit on a decoded picture's side, so that corrupt headers cannot ask for
-// gigabytes.
+// Stand-in limit on a new picture's side, so that a request cannot ask for gigabytes.
 constexpr std::uint32_t kMaxSide = 16384;
+// Limit on a decoded picture's side (64 MB decoded at most): a header that claims more is
+// refused before anything is allocated for the pixels.
+constexpr std::uint32_t kMaxDecodedSide = 4096;
 
 Picture Blank(int width, int height, PixelFormat format) {
     Picture p;
@@ -77,7 +79,7 @@ Picture DecodePng(const unsigned char* data, std::size_t size) {
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info);
     png_uint_32 height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    if (width == 0 || height == 0 || width > kMaxDecodedSide || height > kMaxDecodedSide)
         png_error(png, "size out of range");
     png_byte colorType = png_get_color_type(png, info);
     bool alpha =
@@ -130,8 +132,8 @@ Picture DecodeJpeg(const unsigned char* data, std::size_t size) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide ||
-        info.image_height > kMaxSide)
+    if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxDecodedSide ||
+        info.image_height > kMaxDecodedSide)
         JpegFail(reinterpret_cast<j_common_ptr>(&info));
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);

@@ -211,3 +211,13 @@ bool RSGetIndString(char* buffer, short resID, short index, GSResModule module) 
     hostsim::CopyBytes("RSGetIndString", *text, buffer);
     return true;
 }
+
+bool RSHasDialog(short resID, GSResModule module) {
+    if (hostsim::detail::Enter("RSHasDialog") != 0)
+        return false;
+    if (module != hostsim::kAddOnModule) {
+        hostsim::detail::RecordMisuse("RSHasDialog with a module that is not the add-on's");
+        return false;
+    }
+    return hostsim::FindDialog(resID) != nullptr;
+}

@@ -161,6 +161,29 @@ TEST_F(IconFolderTest, SwatchWithoutColourOrSize) {
     EXPECT_TRUE(thin->Icon().IsEmpty());
 }
 
+// A prototype is decoded once for each swatch size; every further swatch of that size only
+// fills its rectangle.
+TEST_F(IconFolderTest, SwatchesOfOneSizeDecodeTheirPrototypeOnce) {
+    ApplicationContentCache cache(Root());
+    const RGBRectangleData swatches[] = {{1, 0, 0, 16, 16},
+                                         {0, 1, 0, 16, 16},
+                                         {0, 0, 1, 16, 16},
+                                         {1, 1, 0, 16, 16},
+                                         {1, 0, 0, 8, 8}};
+    const int before = hostsim::CallCount("NewDisplay::NativeImage::NativeImage");
+    for (const RGBRectangleData& d : swatches) {
+        auto swatch = cache.Find<RGBRectangleIcon>("proto.png", AnyKey(d));
+        ASSERT_NE(swatch, nullptr);
+        const Picture& p = swatch->Icon().GetPicture();
+        EXPECT_EQ(p.width, static_cast<int>(d.width));
+        EXPECT_EQ(p.At(p.width - 1, p.height - 1),
+                  (Rgba{static_cast<std::uint8_t>(d.r * 255), static_cast<std::uint8_t>(d.g * 255),
+                        static_cast<std::uint8_t>(d.b * 255), 255}));
+    }
+    EXPECT_EQ(hostsim::CallCount("NewDisplay::NativeImage::NativeImage") - before, 4)
+        << "a decode and a blank picture for each of the two sizes";
+}
+
 // Requests in order; each gives the object of an earlier request, a new object, or null.
 TEST_F(IconFolderTest, CacheKeys) {
     constexpr int kNew = -1, kNull = -2;
@@ -216,7 +239,7 @@ TEST_F(IconFolderTest, CacheKeys) {
         got.push_back(icon);
     }
     EXPECT_EQ(GetCapturedStderr(), expectedErr);
-    EXPECT_EQ(cache.Count(), 8u);
+    EXPECT_EQ(cache.Count(), 11u) << "eight objects and the prototype of each swatch size";
     // Swatches that differ only in size hash alike and are still two keys.
     EXPECT_EQ(requests[5].key.Hash(), requests[7].key.Hash());
     EXPECT_NE(requests[5].key, requests[7].key);

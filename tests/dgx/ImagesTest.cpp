@@ -89,6 +89,27 @@ TEST(NativeImage, BytesThatDoNotDecodeGiveAnEmptyImage) {
     }
 }
 
+// Pictures of up to 4096 pixels a side decode; a header that claims more is refused.
+TEST(NativeImage, DecodersTakeAtMost4096PixelsASide) {
+    struct Case {
+        int width, height;
+        bool decodes;
+    };
+    const Case cases[] = {{4096, 2, true}, {2, 4096, true}, {4097, 2, false}, {2, 4097, false}};
+    for (const Case& c : cases) {
+        const Picture picture = hostsim::SolidPicture(c.width, c.height, {9, 9, 9, 255});
+        for (const auto& [encoding, bytes] :
+             {std::make_pair(NativeImage::PNG, hostsim::EncodePng(picture)),
+              std::make_pair(NativeImage::JPEG, hostsim::EncodeJpeg(picture))}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " encoding " << encoding);
+            const NativeImage image = Decode(bytes, encoding);
+            EXPECT_EQ(image.IsEmpty(), !c.decodes);
+            EXPECT_EQ(image.GetWidth(), c.decodes ? static_cast<UInt32>(c.width) : 0u);
+        }
+    }
+}
+
 TEST(NativeImage, NewImageTakesThePrototypesFormat) {
     NativeImage rgbaPrototype =
         Decode(hostsim::EncodePng(hostsim::SolidPicture(2, 2, {5, 5, 5, 255})), NativeImage::PNG);

@@ -167,9 +167,13 @@ TEST(ProcessWindow, WindowThatFailsOrThrowsAtTheStartIsNeverLeftOpen) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"'IPWD' fails", [] { hostsim::FailCall("ACAPI_Interface 'IPWD'", APIERR_GENERAL); }, true,
+        {"'IPWD' fails",
+         [] { hostsim::FailCall("ACAPI_Interface 'IPWD'", APIERR_GENERAL); },
+         true,
          {}},
-        {"'SPRP' throws", [] { hostsim::ThrowFromCall("ACAPI_Interface 'SPRP'"); }, false,
+        {"'SPRP' throws",
+         [] { hostsim::ThrowFromCall("ACAPI_Interface 'SPRP'"); },
+         false,
          {kOpen, kClose}},
     };
     for (const Case& c : cases) {

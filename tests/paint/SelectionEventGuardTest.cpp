@@ -90,30 +90,30 @@ TEST_F(SelectionEventGuardTest, AFailedStepUndoesTheStepsBeforeItThenThrows) {
     };
     // Each step fails with an error code, then throws.
     for (const bool throws : {false, true})
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.call) + (throws ? " throws" : " fails"));
-        ResetHostForTest();
-        const API_Guid object = AddObject();
-        hostsim::SetCurrentDatabase(4);
-        const HostMemory memory;
-        if (throws)
-            hostsim::ThrowFromCall(c.call);
-        else
-            hostsim::FailCall(c.call, APIERR_MEMFULL);
-        API_ElementMemo memo;
-        try {
-            pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      throws ? "Injected exception in " + std::string(c.call) : c.message);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.call) + (throws ? " throws" : " fails"));
+            ResetHostForTest();
+            const API_Guid object = AddObject();
+            hostsim::SetCurrentDatabase(4);
+            const HostMemory memory;
+            if (throws)
+                hostsim::ThrowFromCall(c.call);
+            else
+                hostsim::FailCall(c.call, APIERR_MEMFULL);
+            API_ElementMemo memo;
+            try {
+                pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
+                ADD_FAILURE() << "no exception";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          throws ? "Injected exception in " + std::string(c.call) : c.message);
+            }
+            EXPECT_EQ(memo.params, nullptr);
+            EXPECT_TRUE(HostMemory() == memory) << "the memo is released";
+            EXPECT_EQ(hostsim::CurrentDatabase(), 4);
+            EXPECT_FALSE(hostsim::GroupsSuspended());
+            EXPECT_TRUE(hostsim::ReportLog().empty());
         }
-        EXPECT_EQ(memo.params, nullptr);
-        EXPECT_TRUE(HostMemory() == memory) << "the memo is released";
-        EXPECT_EQ(hostsim::CurrentDatabase(), 4);
-        EXPECT_FALSE(hostsim::GroupsSuspended());
-        EXPECT_TRUE(hostsim::ReportLog().empty());
-    }
 }
 
 TEST_F(SelectionEventGuardTest, ARestoreFailureIsReportedAndSkipsTheRemainingSteps) {
@@ -165,8 +165,8 @@ TEST_F(SelectionEventGuardTest, AnExceptionWhileRestoringIsReportedNotThrown) {
          true, 1},
         // The memo's blocks are freed by the add-on; the host is still put back.
         {"ACAPI_DisposeElemMemoHdls",
-         "Cannot release an element memo: Injected exception in ACAPI_DisposeElemMemoHdls\n",
-         false, 4},
+         "Cannot release an element memo: Injected exception in ACAPI_DisposeElemMemoHdls\n", false,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

@@ -206,11 +206,11 @@ TEST_F(SurfaceHandlersTest, ACurtainWallPaintedWholeWhoseMemoReleaseFailsStaysPa
         EXPECT_EQ(hostsim::CallCount("ACAPI_DisposeElemMemoHdls"), 2) << "handler, then guard";
         EXPECT_TRUE(HostMemory() == memory);
         ASSERT_EQ(hostsim::ReportLog().size(), 1u);
-        EXPECT_EQ(hostsim::ReportLog()[0].Utf8(),
-                  std::string("Cannot release an element memo: ") +
-                      (throws ? "Injected exception in ACAPI_DisposeElemMemoHdls"
-                              : "APIERR_GENERAL") +
-                      "\n");
+        EXPECT_EQ(
+            hostsim::ReportLog()[0].Utf8(),
+            std::string("Cannot release an element memo: ") +
+                (throws ? "Injected exception in ACAPI_DisposeElemMemoHdls" : "APIERR_GENERAL") +
+                "\n");
         EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     }
 }

@@ -12,8 +12,10 @@
 #include <boost/filesystem.hpp>
 #include <elf.h>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -169,6 +171,56 @@ TEST_F(ModuleTest, InitializeStopsAtTheFirstFailingStepAndTakesBackThePalette) {
     EXPECT_EQ(palette->controlFlags, 0x3F7);
     EXPECT_EQ(palette->guid, GS::Guid("{c548a432-7983-44cd-9ab6-b64df127c178}"));
     EXPECT_EQ(hostsim::ProjectEventMask(), 0x63);
+}
+
+// A resource file without what the add-on needs: Initialize answers an error before it
+// registers anything, and the report names what is missing.
+TEST_F(ModuleTest, InitializeRefusesResourcesWithoutWhatTheAddOnNeeds) {
+    const std::string full = ReadAll(std::string(PELMO_ADDON_DATA_DIR) + "/PelmoResources.xml");
+    const auto without = [&](std::vector<std::string> patterns) {
+        std::string xml = full;
+        for (const std::string& p : patterns)
+            xml = std::regex_replace(xml, std::regex(p), "");
+        return [xml] { hostsim::LoadResourceText(xml); };
+    };
+    const std::string dialog = R"re(<Dialog id="ID"[^>]*/>|<Dialog id="ID"[\s\S]*?</Dialog>)re";
+    const auto dialogPattern = [&](const char* id) {
+        return boost::algorithm::replace_all_copy(dialog, "ID", id);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string missing;
+    };
+    const Case cases[] = {
+        {"empty separator", [] { hostsim::SetResourceString(17779, 1, u""); },
+         "the name separator 17779/1 (one character)"},
+        {"two-character separator", [] { hostsim::SetResourceString(17779, 1, u"--"); },
+         "the name separator 17779/1 (one character)"},
+        {"empty undo step name", [] { hostsim::SetResourceString(17780, 2, u""); },
+         "the undo step name 17780/2"},
+        {"no colour-manager dialog", without({dialogPattern("32501")}), "dialog 32501"},
+        {"none of them",
+         without({R"(<StringList id="1777[9]">[\s\S]*?</StringList>)",
+                  R"(<StringList id="17780">[\s\S]*?</StringList>)", dialogPattern("32401"),
+                  dialogPattern("32501"), dialogPattern("32503")}),
+         "the name separator 17779/1 (one character), the undo step name 17780/1, the undo step "
+         "name 17780/2, dialog 32401, dialog 32501, dialog 32503"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHostForTest();
+        c.change();
+        EXPECT_EQ(module->initialize(), APIERR_GENERAL);
+        EXPECT_THAT(ReportTexts(),
+                    testing::ElementsAre("! The add-on's resources lack " + c.missing + ".\n"));
+        EXPECT_EQ(hostsim::MenuHandler(kColorManagerMenu), nullptr);
+        EXPECT_FALSE(hostsim::FindRegisteredPalette(kPalette).has_value());
+        EXPECT_EQ(hostsim::ProjectEventMask(), 0);
+        EXPECT_TRUE(hostsim::Misuses().empty());
+    }
+    ResetHostForTest();
+    EXPECT_EQ(module->initialize(), NoError);
 }
 
 TEST_F(ModuleTest, PaletteCommandCreatesThePaletteOnceAndShowsItEachTime) {
@@ -426,9 +478,9 @@ TEST_F(ModuleTest, FreeDataRunsEveryStepWhateverTheEarlierOnesDid) {
                   std::string(call) == "ACAPI_UnregisterModelessWindow");
         EXPECT_FALSE(hostsim::DialogExists(kPalette));
         EXPECT_EQ(hostsim::CallCount("ACAPI_UnregisterModelessWindow"), 1);
-        EXPECT_THAT(ReportTexts(), testing::Contains(testing::HasSubstr(
-                                       "Exception in FreeData: Injected exception in " +
-                                       std::string(call))));
+        EXPECT_THAT(ReportTexts(),
+                    testing::Contains(testing::HasSubstr(
+                        "Exception in FreeData: Injected exception in " + std::string(call))));
         EXPECT_TRUE(module->Unload());
         EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     }
@@ -461,7 +513,7 @@ TEST_F(ModuleTest, RefusedStartAndEndStepsAreReported) {
         ASSERT_EQ(module->checkEnvironment(&environment), APIAddOn_Normal);
         const GSErrCode registered = module->registerInterface();
         EXPECT_EQ(registered == NoError ? module->initialize() : registered, APIERR_BADID);
-        EXPECT_THAT(ReportTexts(), testing::Contains(std::string(c.report) + "\n"));
+        EXPECT_THAT(ReportTexts(), testing::Contains("! " + std::string(c.report) + "\n"));
     }
     const Case ending[] = {
         {"ACAPI_Notify_CatchProjectEvent", 0,

@@ -87,21 +87,31 @@ ContentIcon::ContentIcon(const std::string& path, const AnyKey& key) {
     }
 }
 
-RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKey& key) {
-    Init(prototypePath.c_str(), key);
-    if (key.IsEmpty())
-        return;
-    const RGBRectangleData& d = key.Get<RGBRectangleData>();
+SwatchPrototype::SwatchPrototype(const std::string& path, const AnyKey& key) {
+    Init(path.c_str(), key);
+    const SwatchSize& swatchSize = key.Get<SwatchSize>();
     if (data == nullptr)
         return;
-    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size), _GetEncoding(prototypePath));
+    NewDisplay::NativeImage prototype(data, static_cast<Int32>(size),
+                                      IIconOwner::_GetEncoding(path));
     if (prototype.IsEmpty()) {
-        ReportUndecodable(prototypePath);
+        ReportUndecodable(path);
         DropData();
         return;
     }
-    NewDisplay::NativeImage swatch(TruncateToInt32(d.width), TruncateToInt32(d.height), prototype,
-                                   1.0);
+    blank = NewDisplay::NativeImage(TruncateToInt32(swatchSize.width),
+                                    TruncateToInt32(swatchSize.height), prototype, 1.0);
+}
+
+RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKey& key,
+                                   const std::shared_ptr<SwatchPrototype>& prototype) {
+    if (!key.IsEmpty() && prototype == nullptr)
+        return;
+    Init(prototypePath.c_str(), key);
+    if (key.IsEmpty() || data == nullptr)
+        return;
+    const RGBRectangleData& d = key.Get<RGBRectangleData>();
+    NewDisplay::NativeImage swatch = prototype->blank;
     swatch.GetContext().FillRect(
         0, 0, static_cast<float>(d.width), static_cast<float>(d.height),
         Gfx::Color(ComponentByte(d.r), ComponentByte(d.g), ComponentByte(d.b), 255));
@@ -109,3 +119,18 @@ RGBRectangleIcon::RGBRectangleIcon(const std::string& prototypePath, const AnyKe
 }
 
 } // namespace lumvex::ac::dgx
+
+namespace lumvex {
+
+std::shared_ptr<ac::dgx::RGBRectangleIcon> ContentFactory<ac::dgx::RGBRectangleIcon>::operator()(
+    ApplicationContentCache& cache, const std::string& path, const detail::_CacheKey& key) const {
+    using namespace ac::dgx;
+    std::shared_ptr<SwatchPrototype> prototype;
+    if (!key.key.IsEmpty()) {
+        const RGBRectangleData& d = key.key.Get<RGBRectangleData>();
+        prototype = cache.Find<SwatchPrototype>(key.name, AnyKey(SwatchSize{d.width, d.height}));
+    }
+    return std::make_shared<RGBRectangleIcon>(path, key.key, prototype);
+}
+
+} // namespace lumvex

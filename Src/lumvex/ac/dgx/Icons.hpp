@@ -71,23 +71,54 @@ struct RGBRectangleData {
     bool operator!=(const RGBRectangleData& other) const { return !(*this == other); }
 };
 
+// The size of the swatches made from one prototype picture.
+struct SwatchSize {
+    double width = 0, height = 0; // pixels
+    bool operator==(const SwatchSize& other) const {
+        return width == other.width && height == other.height;
+    }
+};
+
+// A prototype picture file decoded once for one swatch size: a blank picture of that size in
+// the prototype's pixel format, which every swatch of that size copies. The decoded prototype
+// itself is not kept. Its key is a SwatchSize; another key throws std::bad_cast. A prototype
+// that does not decode is dropped as a ContentIcon's picture is.
+class SwatchPrototype : public ApplicationContentObject {
+public:
+    SwatchPrototype(const std::string& path, const AnyKey& key);
+    NewDisplay::NativeImage blank;
+};
+
 // A swatch: a rectangle of the key's size filled with the key's colour, in the pixel format of
 // the prototype picture file it is made from. The empty key gives an empty icon; a key of
-// another kind throws std::bad_cast. A prototype that does not decode is dropped as a
-// ContentIcon's picture is.
+// another kind throws std::bad_cast. The cache makes it from the SwatchPrototype of its file
+// and size; without one (a prototype that is missing or does not decode) it has no bytes and is
+// not cached.
 class RGBRectangleIcon : public ApplicationContentObject, public IIconOwner {
 public:
-    RGBRectangleIcon(const std::string& prototypePath, const AnyKey& key);
-
+    RGBRectangleIcon(const std::string& prototypePath, const AnyKey& key,
+                     const std::shared_ptr<SwatchPrototype>& prototype);
     const DG::Icon& Icon() const override { return icon; }
-
     DG::Icon icon;
 };
 
 } // namespace lumvex::ac::dgx
 
-namespace lumvex::detail {
+namespace lumvex {
+// A swatch is made from the cached prototype of its file and size.
+template <> struct ContentFactory<ac::dgx::RGBRectangleIcon> {
+    std::shared_ptr<ac::dgx::RGBRectangleIcon> operator()(ApplicationContentCache& cache,
+                                                          const std::string& path,
+                                                          const detail::_CacheKey& key) const;
+};
+} // namespace lumvex
 
+namespace lumvex::detail {
+template <> struct KeyValueHash<ac::dgx::SwatchSize> {
+    std::size_t operator()(const ac::dgx::SwatchSize& s) const {
+        return HashCombine(HashCombine(0, HashDouble(s.width)), HashDouble(s.height));
+    }
+};
 template <> struct KeyValueHash<ac::dgx::RGBRectangleData> {
     std::size_t operator()(const ac::dgx::RGBRectangleData& d) const {
         return HashCombine(HashCombine(HashCombine(0, HashDouble(d.r)), HashDouble(d.g)),

@@ -61,7 +61,8 @@ public:
     static Int32 Percent(double done, double goal);
 
     // Calls ACAPI_Interface(id, &text as a host string, parameter); answers its result.
-    static GSErrCode ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text, void* parameter);
+    static GSErrCode ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,
+                                        void* parameter);
 
     SimpleProgress progress;
     std::u16string title;

@@ -13,8 +13,7 @@ namespace lumvex::ac::interop {
 
 // Writes "Cannot release <what>: <error name or exception text>" to the session report.
 // Never throws.
-void ReportReleaseFailure(const char* what, GSErrCode error,
-                          std::exception_ptr exception) noexcept;
+void ReportReleaseFailure(const char* what, GSErrCode error, std::exception_ptr exception) noexcept;
 
 // Runs `release`, a host call answering an error code (or nothing); true when it answered
 // NoError. An error code or an exception is reported (ReportReleaseFailure), never let out.
