@@ -228,12 +228,12 @@ GSErrCode StartStep(const char* call, GSErrCode err) {
 
 PELMO_EXPORT GSErrCode RegisterInterface() {
     return lumvex::ac::interop::CallFromHost("RegisterInterface", GSErrCode(APIERR_GENERAL), [] {
-        if (GSErrCode err = StartStep("ACAPI_Register_Menu",
-                                      ACAPI_Register_Menu(kColorManagerMenu, kColorManagerPrompt,
-                                                          MenuCode_UserDef, 0)))
+        if (GSErrCode err = StartStep(
+                "ACAPI_Register_Menu",
+                ACAPI_Register_Menu(kColorManagerMenu, kColorManagerPrompt, MenuCode_UserDef, 0)))
             return err;
-        return StartStep("ACAPI_Register_Menu", ACAPI_Register_Menu(kPaletteMenu, kPalettePrompt,
-                                                                    MenuCode_UserDef, 0));
+        return StartStep("ACAPI_Register_Menu",
+                         ACAPI_Register_Menu(kPaletteMenu, kPalettePrompt, MenuCode_UserDef, 0));
     });
 }
 
@@ -280,15 +280,14 @@ GSErrCode InitializeSteps(Registrations& made) {
     if (GSErrCode err = StartStep("ACAPI_Install_MenuHandler",
                                   ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler)))
         return err;
-    if (GSErrCode err = StartStep("ACAPI_RegisterModelessWindow",
-                                  ACAPI_RegisterModelessWindow(kPaletteId,
-                                                               PaletteAPIControlCallBack,
-                                                               kPaletteEnabledIn, paletteGuid)))
+    if (GSErrCode err =
+            StartStep("ACAPI_RegisterModelessWindow",
+                      ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
+                                                   kPaletteEnabledIn, paletteGuid)))
         return err;
     made.palette = true;
-    if (GSErrCode err =
-            StartStep("ACAPI_Notify_CatchProjectEvent",
-                      ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler)))
+    if (GSErrCode err = StartStep("ACAPI_Notify_CatchProjectEvent",
+                                  ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler)))
         return err;
     made.projectEvents = true;
     return NoError;

@@ -115,7 +115,8 @@ struct FaultLine {
 // An APIERR_ name or a number (decimal, or hexadecimal with 0x) that fits 32 bits.
 GSErrCode ErrorCode(const ScenarioLine& l, std::size_t at, const std::string& file) {
     const std::string& w = l.words[at];
-    const std::string expected = "expected an APIERR_ name or a non-zero number, found \"" + w + "\"";
+    const std::string expected =
+        "expected an APIERR_ name or a non-zero number, found \"" + w + "\"";
     if (w.rfind("APIERR_", 0) == 0) {
         if (int code = lumvex::ac::interop::GetErrorCode(w))
             return code;

@@ -30,9 +30,9 @@ ProjectIndex PrepareHost(const AddOnFiles& addOn, const std::string& projectPath
 
 // Points at which a caller looks at the host or changes it (a test arming faults).
 struct SessionHooks {
-    std::function<void()> beforeLoad;             // before the module is loaded
-    std::function<void(std::size_t)> beforeStep;  // as PlayScenario's
-    std::function<void()> afterUnload;            // after the module is unloaded
+    std::function<void()> beforeLoad;            // before the module is loaded
+    std::function<void(std::size_t)> beforeStep; // as PlayScenario's
+    std::function<void()> afterUnload;           // after the module is unloaded
 };
 
 struct SessionResult {

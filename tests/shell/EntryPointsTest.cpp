@@ -495,15 +495,19 @@ TEST_F(ModuleTest, RefusedStartAndEndStepsAreReported) {
         const char* report;
     };
     const Case starting[] = {
-        {"ACAPI_Register_Menu", 1, "The add-on cannot start: ACAPI_Register_Menu answered "
-                                   "APIERR_BADID"},
-        {"ACAPI_Install_MenuHandler", 0, "The add-on cannot start: ACAPI_Install_MenuHandler "
-                                         "answered APIERR_BADID"},
-        {"ACAPI_RegisterModelessWindow", 0, "The add-on cannot start: "
-                                            "ACAPI_RegisterModelessWindow answered APIERR_BADID"},
-        {"ACAPI_Notify_CatchProjectEvent", 0, "The add-on cannot start: "
-                                              "ACAPI_Notify_CatchProjectEvent answered "
-                                              "APIERR_BADID"},
+        {"ACAPI_Register_Menu", 1,
+         "The add-on cannot start: ACAPI_Register_Menu answered "
+         "APIERR_BADID"},
+        {"ACAPI_Install_MenuHandler", 0,
+         "The add-on cannot start: ACAPI_Install_MenuHandler "
+         "answered APIERR_BADID"},
+        {"ACAPI_RegisterModelessWindow", 0,
+         "The add-on cannot start: "
+         "ACAPI_RegisterModelessWindow answered APIERR_BADID"},
+        {"ACAPI_Notify_CatchProjectEvent", 0,
+         "The add-on cannot start: "
+         "ACAPI_Notify_CatchProjectEvent answered "
+         "APIERR_BADID"},
     };
     for (const Case& c : starting) {
         SCOPED_TRACE(c.call);

@@ -1,11 +1,11 @@
 // HostProgramTest.cpp: the host program's files: what the scenario and project readers accept
 // and how they refuse the rest, writing a project back, and modules that cannot be used.
 #include "AddOnModule.hpp"
+#include "HostAPI.hpp"
 #include "HostError.hpp"
 #include "ProjectFile.hpp"
 #include "Scenario.hpp"
 #include "Summary.hpp"
-#include "HostAPI.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Project.hpp"
 #include "support/TempFolder.hpp"
@@ -82,7 +82,8 @@ TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
         {"fault BMAllocatePtr 12ab\n", "expected an APIERR_ name or a non-zero number"},
         {"fault BMAllocatePtr 0x100000000\n", "expected an APIERR_ name or a non-zero number"},
         {"fault BMAllocatePtr APIERR_MEMFULL after\n", "s.txt:1: expected a number of calls"},
-        {"fault BMAllocatePtr APIERR_MEMFULL after -1\n", "expected a number of calls of 0 or more"},
+        {"fault BMAllocatePtr APIERR_MEMFULL after -1\n",
+         "expected a number of calls of 0 or more"},
         {"fault BMAllocatePtr APIERR_MEMFULL count 0\n", "expected a number of calls of 1 or more"},
         {"fault BMAllocatePtr -1 after 1 after 2\n",
          "expected \"fault CALL CODE [after K] [count N]\", found \"after\""},
@@ -98,14 +99,14 @@ TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
 
 TEST(ScenarioFile, FaultLinesArmTheirCallWhenTheyRun) {
     // Steps run in order: each fault replaces what was armed for its call before.
-    const hostprogram::Scenario s = hostprogram::ReadScenarioText(
-        "fault BMAllocatePtr APIERR_MEMFULL after 1 count 2\n"
-        "fault \"ACAPI_Environment 'GLIB'\" 0x81060066\n"
-        "throw BMAllocateHandle after 1\n"
-        "fault ACAPI_Attribute_Get -2130313215 count 1\n"
-        "nested throw ACAPI_Attribute_Get\n"
-        "cancel\n",
-        "s.txt");
+    const hostprogram::Scenario s =
+        hostprogram::ReadScenarioText("fault BMAllocatePtr APIERR_MEMFULL after 1 count 2\n"
+                                      "fault \"ACAPI_Environment 'GLIB'\" 0x81060066\n"
+                                      "throw BMAllocateHandle after 1\n"
+                                      "fault ACAPI_Attribute_Get -2130313215 count 1\n"
+                                      "nested throw ACAPI_Attribute_Get\n"
+                                      "cancel\n",
+                                      "s.txt");
     ASSERT_EQ(s.steps.size(), 4u);
     hostprogram::PlayLog log;
     hostprogram::PlayScenario(s, log);

@@ -20,8 +20,8 @@
 #include "hostsim/Selectors.hpp"
 #include "support/TempFolder.hpp"
 
-#include <boost/filesystem.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -76,8 +76,8 @@ void Arm(const RunSpec& spec) {
     case FaultKind::None:
         break;
     case FaultKind::Code:
-        hostsim::FailCall(spec.call, IsAllocation(spec.call) ? APIERR_MEMFULL : APIERR_GENERAL,
-                          1, spec.after);
+        hostsim::FailCall(spec.call, IsAllocation(spec.call) ? APIERR_MEMFULL : APIERR_GENERAL, 1,
+                          spec.after);
         break;
     case FaultKind::Throw:
         if (appends)
@@ -103,13 +103,13 @@ struct StepMark {
 
 // What a run left; kept as lines "key<TAB>value" in the run's folder.
 struct RunRecord {
-    std::string outcome;               // what the user gets: project, tiles, opened pages
-    std::vector<std::string> report;   // the session report's entries
-    std::vector<std::string> escaped;  // exceptions that reached the host
-    std::vector<std::string> misuses;  // the host's misuse records
+    std::string outcome;                     // what the user gets: project, tiles, opened pages
+    std::vector<std::string> report;         // the session report's entries
+    std::vector<std::string> escaped;        // exceptions that reached the host
+    std::vector<std::string> misuses;        // the host's misuse records
     std::map<std::string, std::string> left; // what is left after FreeData and the unload
     std::string notStarted;
-    std::vector<std::string> notes;    // what playing noticed and could not do
+    std::vector<std::string> notes; // what playing noticed and could not do
     // From the clean run: the call log from loading to unloading, with the appends made before
     // each call, and the steps.
     std::vector<std::string> calls;
@@ -292,8 +292,8 @@ RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
         outcome += PictureDigest(tile) + '\n';
     outcome += "opened pages:\n" + ReadFile(folder / "opened-links.txt");
     outcome += "current database: " + std::to_string(hostsim::CurrentDatabase()) + "\n";
-    outcome += std::string("groups suspended: ") + (hostsim::GroupsSuspended() ? "yes" : "no") +
-               "\n";
+    outcome +=
+        std::string("groups suspended: ") + (hostsim::GroupsSuspended() ? "yes" : "no") + "\n";
     if (!session.notStarted.empty())
         outcome += "the add-on did not start\n";
     ReplaceAll(outcome, home.string(), "$HOME");
@@ -385,8 +385,8 @@ std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const fs::path&
             }
             if (pid == 0) {
                 setpgid(0, 0);
-                const int out = open((folder / "output.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int out =
+                    open((folder / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 dup2(out, 1);
                 dup2(out, 2);
                 setenv("HOME", (folder / "home").c_str(), 1);
@@ -635,8 +635,8 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
 
 // ---- The sweep ----
 
-const char* const kColumns[] = {"code:first", "middle", "last", "throw:first", "middle", "last",
-                                "missing"};
+const char* const kColumns[] = {"code:first", "middle", "last",   "throw:first",
+                                "middle",     "last",   "missing"};
 
 TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
     const auto begun = std::chrono::steady_clock::now();
@@ -651,9 +651,8 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
 
     // The clean run.
     const auto cleanBegun = std::chrono::steady_clock::now();
-    const auto cleanResults =
-        RunAll({RunSpec{FaultKind::None, "", 0, demo}}, root.Path() / "clean", bin, 1,
-               std::chrono::milliseconds(120000));
+    const auto cleanResults = RunAll({RunSpec{FaultKind::None, "", 0, demo}}, root.Path() / "clean",
+                                     bin, 1, std::chrono::milliseconds(120000));
     const auto cleanTime = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - cleanBegun);
     ASSERT_EQ(cleanResults[0].end, End::Record) << cleanResults[0].detail;
@@ -779,15 +778,16 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
     for (const auto& row : rows)
         width = std::max(width, row.first.size() + 8);
     std::ostringstream table;
-    table << "Fault sweep of the demo: " << cases.size() << " cases, " << clean.calls.size()
-          << " host calls of " << counts.size() - (clean.appends > 0 ? 1 : 0)
-          << " names and " << clean.appends << " array appends in the clean run\n"
-          << ". what the user gets is unchanged and nothing new is reported; r reported in the "
-             "session report (with what stays because the host failed the very call that takes it "
-             "back, listed below); s paint mode ended silently at a click; = the same call as to the "
-             "left; - not applicable (the dialog and drawing calls answer no error: they fail "
-             "only by throwing; every array append fails under missing)\n"
-          << "CRASH HANG ESCAPED MISUSE LEFT SILENT ERROR: problems (listed below)\n";
+    table
+        << "Fault sweep of the demo: " << cases.size() << " cases, " << clean.calls.size()
+        << " host calls of " << counts.size() - (clean.appends > 0 ? 1 : 0) << " names and "
+        << clean.appends << " array appends in the clean run\n"
+        << ". what the user gets is unchanged and nothing new is reported; r reported in the "
+           "session report (with what stays because the host failed the very call that takes it "
+           "back, listed below); s paint mode ended silently at a click; = the same call as to the "
+           "left; - not applicable (the dialog and drawing calls answer no error: they fail "
+           "only by throwing; every array append fails under missing)\n"
+        << "CRASH HANG ESCAPED MISUSE LEFT SILENT ERROR: problems (listed below)\n";
     table << std::left << std::setw(static_cast<int>(width)) << "call (calls)";
     for (const char* column : kColumns)
         table << std::setw(12) << column;
