@@ -7,7 +7,9 @@
 #include "controllers/PaletteController.hpp"
 #include "lumvex/TextConversion.hpp"
 #include "lumvex/ac/dgx/DialogX.hpp"
+#include "lumvex/ac/interop/ErrorNames.hpp"
 #include "lumvex/ac/interop/HostBoundary.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 #include "lumvex/ac/interop/ReportWriter.hpp"
 #include "lumvex/core/Platform.hpp"
 #include "view/ColorManagerDialog.hpp"
@@ -209,12 +211,29 @@ PELMO_EXPORT API_AddOnType CheckEnvironment(API_AddOnEnvironment* environment) {
     });
 }
 
+namespace {
+
+// A host call that starting the add-on needs answered an error: the add-on does not start, and
+// the session report says which call failed.
+GSErrCode StartStep(const char* call, GSErrCode err) {
+    if (err != NoError)
+        lumvex::ac::interop::WriteReportText(
+            lumvex::U("The add-on cannot start: " + std::string(call) + " answered " +
+                      lumvex::ac::interop::GetErrorName(err) + "\n"),
+            true);
+    return err;
+}
+
+} // namespace
+
 PELMO_EXPORT GSErrCode RegisterInterface() {
     return lumvex::ac::interop::CallFromHost("RegisterInterface", GSErrCode(APIERR_GENERAL), [] {
-        if (GSErrCode err =
-                ACAPI_Register_Menu(kColorManagerMenu, kColorManagerPrompt, MenuCode_UserDef, 0))
+        if (GSErrCode err = StartStep(
+                "ACAPI_Register_Menu",
+                ACAPI_Register_Menu(kColorManagerMenu, kColorManagerPrompt, MenuCode_UserDef, 0)))
             return err;
-        return ACAPI_Register_Menu(kPaletteMenu, kPalettePrompt, MenuCode_UserDef, 0);
+        return StartStep("ACAPI_Register_Menu",
+                         ACAPI_Register_Menu(kPaletteMenu, kPalettePrompt, MenuCode_UserDef, 0));
     });
 }
 
@@ -255,15 +274,20 @@ GSErrCode InitializeSteps(Registrations& made) {
                                              true);
         return APIERR_GENERAL;
     }
-    if (GSErrCode err = ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler))
+    if (GSErrCode err = StartStep("ACAPI_Install_MenuHandler",
+                                  ACAPI_Install_MenuHandler(kColorManagerMenu, MenuCommandHandler)))
         return err;
-    if (GSErrCode err = ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler))
+    if (GSErrCode err = StartStep("ACAPI_Install_MenuHandler",
+                                  ACAPI_Install_MenuHandler(kPaletteMenu, MenuCommandHandler)))
         return err;
-    if (GSErrCode err = ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
-                                                     kPaletteEnabledIn, paletteGuid))
+    if (GSErrCode err =
+            StartStep("ACAPI_RegisterModelessWindow",
+                      ACAPI_RegisterModelessWindow(kPaletteId, PaletteAPIControlCallBack,
+                                                   kPaletteEnabledIn, paletteGuid)))
         return err;
     made.palette = true;
-    if (GSErrCode err = ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler))
+    if (GSErrCode err = StartStep("ACAPI_Notify_CatchProjectEvent",
+                                  ACAPI_Notify_CatchProjectEvent(kProjectEvents, APIEventHandler)))
         return err;
     made.projectEvents = true;
     return NoError;
@@ -274,8 +298,18 @@ template <typename... Steps> void RunEachStep(const char* where, Steps&&... step
     (lumvex::ac::interop::CallFromHost(where, std::forward<Steps>(steps)), ...);
 }
 
-void EndProjectEvents() { ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr); }
-void UnregisterPalette() { ACAPI_UnregisterModelessWindow(kPaletteId); }
+// A refusal of the host is reported: what it keeps may call into the add-on.
+void ReportRefusal(const char* what, GSErrCode err) {
+    if (err != NoError)
+        lumvex::ac::interop::ReportReleaseFailure(what, err, nullptr);
+}
+void EndProjectEvents() {
+    ReportRefusal("the project-event subscription",
+                  ACAPI_Notify_CatchProjectEvent(kProjectEvents, nullptr));
+}
+void UnregisterPalette() {
+    ReportRefusal("the palette's registration", ACAPI_UnregisterModelessWindow(kPaletteId));
+}
 
 } // namespace
 

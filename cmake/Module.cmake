@@ -37,6 +37,7 @@ function(pelmo_add_module gen)
     target_link_libraries(pelmo_hostprogram${sfx} PUBLIC hostsim${sfx} ${PELMO_PUGIXML}
                           Boost::filesystem ${CMAKE_DL_LIBS})
     target_include_directories(pelmo_hostprogram${sfx} PUBLIC ${CMAKE_SOURCE_DIR}/hostsim/program)
+    target_include_directories(pelmo_hostprogram${sfx} PRIVATE ${CMAKE_SOURCE_DIR}/Src)
 
     add_executable(pelmo-host-ac${gen} ${HOSTPROGRAM_MAIN})
     target_compile_definitions(pelmo-host-ac${gen} PRIVATE HOST_API_GENERATION_TEXT="${gen}")

@@ -101,3 +101,16 @@ foreach(gen ${PELMO_GENERATIONS})
                          -P ${CMAKE_SOURCE_DIR}/cmake/RunDemo.cmake)
     endif()
 endforeach()
+
+# The demo played with every host call of its path failing in turn, each run in a child
+# process: built once, for the newest generation.
+set(_gen ${PELMO_NEWEST_GENERATION})
+if(TARGET Pelmo_AC${_gen} AND TESTS_SWEEP_SOURCES)
+    pelmo_addon_folder(${_gen} _folder)
+    pelmo_test(tests_sweep_ac${_gen} "${TESTS_SWEEP_SOURCES};${TESTS_SUPPORT_GENERATION_SOURCES}"
+               pelmo_test_support pelmo_hostprogram_ac${_gen})
+    target_compile_definitions(tests_sweep_ac${_gen} PRIVATE
+        PELMO_ADDON_FOLDER="${_folder}"
+        PELMO_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo")
+    add_dependencies(tests_sweep_ac${_gen} Pelmo_AC${_gen})
+endif()

@@ -2,14 +2,9 @@
 // project file, plays a scenario of user actions and shows what the add-on did.
 //
 //   pelmo-host-ac<N> --addon-folder DIR --project FILE --scenario FILE [--out DIR]
-#include "AddOnModule.hpp"
-#include "HostAPI.hpp"
 #include "HostError.hpp"
 #include "Pictures.hpp"
-#include "ProjectFile.hpp"
-#include "Scenario.hpp"
-#include "Summary.hpp"
-#include "hostsim/Dialogs.hpp"
+#include "Session.hpp"
 #include "hostsim/Host.hpp"
 
 #include <boost/filesystem.hpp>
@@ -22,9 +17,6 @@
 namespace {
 
 using namespace hostprogram;
-
-constexpr short kPaletteId = 32401;
-constexpr short kPaletteMaterials = 5;
 
 struct Options {
     std::string addOnFolder, project, scenario, out;
@@ -51,76 +43,30 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-std::string Utf8(const GS::UniString& text) { return text.ToCStr().Get(); }
-
 std::string Absolute(const std::string& path) {
     return boost::filesystem::absolute(path).lexically_normal().string();
 }
 
-// The icons of the palette's material list, while the palette lives.
-std::vector<hostsim::Picture> PaletteTiles() {
-    std::vector<hostsim::Picture> tiles;
-    if (!hostsim::DialogExists(kPaletteId))
-        return tiles;
-    for (const auto& row : hostsim::DialogItem(kPaletteId, kPaletteMaterials).rows)
-        if (!row.cells.empty() && row.cells[0].icon)
-            tiles.push_back(row.cells[0].icon->GetPicture());
-    return tiles;
-}
-
 int Run(const Options& o) {
-    const std::string folder = Absolute(o.addOnFolder);
-    const std::string module = folder + "/Pelmo_AC" HOST_API_GENERATION_TEXT ".so";
-    const std::string resources = folder + "/PelmoResources.xml";
-    if (!boost::filesystem::is_directory(folder))
-        throw HostError(o.addOnFolder, 0, "the add-on folder does not exist");
-    if (!boost::filesystem::is_regular_file(module))
-        throw HostError(module, 0, "the add-on module is not in the add-on folder");
-
-    hostsim::Reset();
-    hostsim::SetAddOnLocation(module);
-    try {
-        hostsim::LoadResourceFile(resources);
-    } catch (const hostsim::ResourceFileError& e) {
-        throw HostError(resources, 0, e.what());
-    }
-    const ProjectIndex project = ReadProject(o.project);
+    const AddOnFiles addOn = FindAddOn(o.addOnFolder);
+    const ProjectIndex project = PrepareHost(addOn, o.project);
     const Scenario scenario = ReadScenario(o.scenario);
 
     SessionFacts facts;
     const char* home = std::getenv("HOME");
     facts.replacements = {
-        {folder, "$ADDON"},
+        {addOn.folder, "$ADDON"},
         {Absolute(o.project), boost::filesystem::path(o.project).filename().string()},
         {o.scenario, boost::filesystem::path(o.scenario).filename().string()}};
     if (home != nullptr && *home != '\0')
         facts.replacements.push_back({home, "$HOME"});
 
-    std::vector<hostsim::Picture> tiles;
-    bool unloaded = false;
-    {
-        AddOnModule addOn(module);
-        API_AddOnEnvironment environment;
-        const API_AddOnType type = addOn.checkEnvironment(&environment);
-        facts.addOnName = Utf8(environment.name);
-        facts.addOnDescription = Utf8(environment.description);
-        if (type != APIAddOn_Normal)
-            throw HostError(module, 0,
-                            "CheckEnvironment answered " + std::to_string(type) +
-                                ": the add-on does not want to be loaded");
-        if (GSErrCode err = addOn.registerInterface())
-            throw HostError(module, 0, "RegisterInterface answered " + std::to_string(err));
-        if (GSErrCode err = addOn.initialize())
-            throw HostError(module, 0, "Initialize answered " + std::to_string(err));
-
-        PlayScenario(scenario, facts.play);
-
-        tiles = PaletteTiles();
-        addOn.freeData();
-        unloaded = addOn.Unload();
-    }
-    if (!unloaded)
+    const SessionResult session = RunSession(addOn, scenario, facts);
+    if (!session.notStarted.empty())
+        throw HostError(addOn.module, 0, session.notStarted);
+    if (!session.unloaded)
         facts.play.errors.push_back("the add-on module stayed loaded after it was unloaded");
+    const std::vector<hostsim::Picture>& tiles = session.tiles;
 
     const auto paint = PaintMaterials();
     for (std::size_t i = 0; i < tiles.size(); ++i)

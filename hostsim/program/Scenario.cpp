@@ -5,8 +5,11 @@
 // The point input before the dialogs: both name a Click.
 #include "hostsim/AddOnHost.hpp"
 #include "hostsim/Dialogs.hpp"
+#include "hostsim/Host.hpp"
 #include "hostsim/Model3D.hpp"
+#include "lumvex/ac/interop/ErrorNames.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <locale>
 #include <map>
@@ -100,6 +103,69 @@ long Named(const ScenarioLine& l, std::size_t at, const std::map<std::string, lo
     return Integer(l, at, file, what);
 }
 
+// A fault armed by a line "fault CALL CODE [after K] [count N]" or "throw CALL [after K]".
+struct FaultLine {
+    std::string call;
+    bool throws = false;
+    GSErrCode code = 0;
+    int after = 0;
+    int count = 1;
+};
+
+// An APIERR_ name or a number (decimal, or hexadecimal with 0x) that fits 32 bits.
+GSErrCode ErrorCode(const ScenarioLine& l, std::size_t at, const std::string& file) {
+    const std::string& w = l.words[at];
+    const std::string expected =
+        "expected an APIERR_ name or a non-zero number, found \"" + w + "\"";
+    if (w.rfind("APIERR_", 0) == 0) {
+        if (int code = lumvex::ac::interop::GetErrorCode(w))
+            return code;
+        throw HostError(file, l.line, expected);
+    }
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(w, &used, 0);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != w.size() || value == 0 || value < INT32_MIN || value > UINT32_MAX)
+        throw HostError(file, l.line, expected);
+    return static_cast<GSErrCode>(static_cast<std::uint32_t>(value));
+}
+
+FaultLine ReadFault(const ScenarioLine& l, std::size_t at, const std::string& file) {
+    FaultLine fault;
+    fault.throws = l.words[at] == "throw";
+    const char* form =
+        fault.throws ? "throw CALL [after K]" : "fault CALL CODE [after K] [count N]";
+    std::size_t next = at + (fault.throws ? 2 : 3);
+    if (l.words.size() < next)
+        throw HostError(file, l.line, std::string("expected \"") + form + "\"");
+    fault.call = l.words[at + 1];
+    if (!fault.throws)
+        fault.code = ErrorCode(l, at + 2, file);
+    bool after = false, count = false;
+    for (; next < l.words.size(); next += 2) {
+        const std::string& option = l.words[next];
+        if (option == "after" && !after) {
+            after = true;
+            fault.after = static_cast<int>(Integer(l, next + 1, file, "a number of calls"));
+            if (fault.after < 0)
+                throw HostError(file, l.line, "expected a number of calls of 0 or more");
+        } else if (option == "count" && !count && !fault.throws) {
+            count = true;
+            fault.count = static_cast<int>(Integer(l, next + 1, file, "a number of calls"));
+            if (fault.count < 1)
+                throw HostError(file, l.line, "expected a number of calls of 1 or more");
+        } else {
+            throw HostError(file, l.line,
+                            std::string("expected \"") + form + "\", found \"" + option + "\"");
+        }
+    }
+    return fault;
+}
+
 // Checks a dialog action's words from `at` (the verb onwards).
 void CheckDialogAction(const ScenarioLine& l, std::size_t at, const std::string& file) {
     if (at >= l.words.size())
@@ -154,10 +220,12 @@ void CheckImmediate(const ScenarioLine& l, std::size_t at, const std::string& fi
     } else if (kind == "event") {
         ExpectCount(l, at + 2, file, "event new|new-and-reset|close|quit|NUMBER");
         Named(l, at + 1, ProjectEvents(), file, "a project event");
+    } else if (kind == "fault" || kind == "throw") {
+        ReadFault(l, at, file);
     } else {
         throw HostError(file, l.line,
-                        "expected an action (menu, dialog, modal, palette-message, event, click, "
-                        "cancel, nested), found \"" +
+                        "expected an action (menu, dialog, modal, palette-message, event, fault, "
+                        "throw, click, cancel, nested), found \"" +
                             kind + "\"");
     }
 }
@@ -231,6 +299,12 @@ private:
         } else if (kind == "event") {
             hostsim::FireProjectEvent(static_cast<API_NotifyEventID>(
                 Named(l, at + 1, ProjectEvents(), file, "a project event")));
+        } else if (kind == "fault" || kind == "throw") {
+            const FaultLine fault = ReadFault(l, at, file);
+            if (fault.throws)
+                hostsim::ThrowFromCall(fault.call, 1, fault.after, true);
+            else
+                hostsim::FailCall(fault.call, fault.code, fault.count, fault.after);
         }
     }
 
@@ -353,7 +427,8 @@ Scenario ReadScenario(const std::string& path) {
     return ReadScenarioText(text.str(), path);
 }
 
-void PlayScenario(const Scenario& scenario, PlayLog& log) {
+void PlayScenario(const Scenario& scenario, PlayLog& log,
+                  const std::function<void(std::size_t)>& beforeStep) {
     auto player = std::make_shared<Player>(scenario, log);
     for (const ModalScript& script : scenario.modalScripts) {
         std::vector<std::function<void()>> actions;
@@ -382,8 +457,13 @@ void PlayScenario(const Scenario& scenario, PlayLog& log) {
         }
         hostsim::QueueClick(click);
     }
-    for (const ScenarioLine& step : scenario.steps)
-        player->Run(step, 0);
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        if (beforeStep)
+            beforeStep(i);
+        player->Run(scenario.steps[i], 0);
+    }
+    if (beforeStep)
+        beforeStep(scenario.steps.size());
     if (hostsim::QueuedClicks() > 0)
         log.notes.push_back(std::to_string(hostsim::QueuedClicks()) +
                             " queued point answers were not asked for");

@@ -44,7 +44,10 @@ struct PlayLog {
     std::vector<std::string> errors;
 };
 
-// Queues the modal scripts and the point answers, then runs the steps.
-void PlayScenario(const Scenario& scenario, PlayLog& log);
+// Queues the modal scripts and the point answers, then runs the steps. `beforeStep`, when
+// given, is called with each step's index before it runs and with the number of steps after
+// the last.
+void PlayScenario(const Scenario& scenario, PlayLog& log,
+                  const std::function<void(std::size_t)>& beforeStep = {});
 
 } // namespace hostprogram

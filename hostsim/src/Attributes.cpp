@@ -208,8 +208,7 @@ void ReleaseDefs(API_AttributeDefExt& defs) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&defs.symbolItems));
     BMKillHandle(reinterpret_cast<GSHandle*>(&defs.skins));
     BMKillHandle(reinterpret_cast<GSHandle*>(&defs.lineComponents));
-    if (defs.zoneParams != nullptr)
-        ACAPI_DisposeAddParHdl(&defs.zoneParams);
+    detail::DisposeAddPars(defs.zoneParams);
     defs.zoneParams = nullptr;
 }
 

@@ -286,8 +286,7 @@ void ReleaseMemo(API_ElementMemo& memo) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo.coords));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo.pends));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo.parcs));
-    if (memo.params != nullptr)
-        ACAPI_DisposeAddParHdl(&memo.params);
+    detail::DisposeAddPars(memo.params);
     memo.params = nullptr;
     BMKillHandle(&memo.textContent);
     BMKillPtr(reinterpret_cast<GSPtr*>(&memo.cWallFrames));

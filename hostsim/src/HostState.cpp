@@ -26,6 +26,7 @@ struct HostState {
     std::vector<CallRecord> calls;
     std::map<std::string, Fault> faults;
     Fault arrayAppendFault;
+    int arrayAppends = 0;
     std::vector<ReportEntry> report;
     std::vector<UndoEntry> undo;
     bool inUndoScope = false;
@@ -113,6 +114,8 @@ const std::vector<UndoEntry>& UndoLog() { return State().undo; }
 bool InUndoScope() { return State().inUndoScope; }
 const std::vector<CallRecord>& CallLog() { return State().calls; }
 
+int ArrayAppendCount() { return State().arrayAppends; }
+
 int CallCount(const std::string& name) {
     int n = 0;
     for (const CallRecord& c : State().calls)
@@ -150,7 +153,7 @@ namespace detail {
 
 GSErrCode Enter(const char* name) {
     HostState& s = State();
-    s.calls.push_back(CallRecord{name, 0});
+    s.calls.push_back(CallRecord{name, 0, s.arrayAppends});
     auto found = s.faults.find(name);
     if (found == s.faults.end() || !Fires(found->second))
         return 0;
@@ -249,6 +252,7 @@ struct UndoScope {
 
 namespace GS::detail {
 void BeforeArrayAppend() {
+    ++hostsim::State().arrayAppends;
     if (hostsim::Fires(hostsim::State().arrayAppendFault))
         throw GS::OutOfMemoryException();
 }

@@ -3,6 +3,7 @@
 
 #include "APIErrors.hpp"
 #include "APILibPart.hpp"
+#include "ProjectDetail.hpp"
 #include "hostsim/Detail.hpp"
 #include "hostsim/Host.hpp"
 
@@ -199,12 +200,17 @@ GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* add
 GSErrCode ACAPI_DisposeAddParHdl(API_AddParType*** addPars) {
     if (GSErrCode e = hostsim::detail::Enter("ACAPI_DisposeAddParHdl"))
         return e;
-    if (addPars == nullptr || *addPars == nullptr)
-        return NoError;
-    const int before = hostsim::LiveHandles();
-    DisposeParameters(*addPars);
-    ReleasedByAddParDisposeCount() += before - hostsim::LiveHandles();
+    if (addPars != nullptr)
+        hostsim::detail::DisposeAddPars(*addPars);
     return NoError;
+}
+
+void hostsim::detail::DisposeAddPars(API_AddParType**& parameters) {
+    if (parameters == nullptr)
+        return;
+    const int before = hostsim::LiveHandles();
+    DisposeParameters(parameters);
+    ReleasedByAddParDisposeCount() += before - hostsim::LiveHandles();
 }
 
 GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart) {

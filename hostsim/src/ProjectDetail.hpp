@@ -36,6 +36,11 @@ void ModelElementChanged(const StoredElement& element);
 // The newest element was taken back: its bodies, the last ones, go with it.
 void ModelElementRemoved(const StoredElement& element);
 
+// Frees a parameter handle and its array handles, as ACAPI_DisposeAddParHdl does, for the
+// host's own releases (a memo's or attribute definition's): they do not enter as a call of the
+// add-on's, so a fault injected into that call does not reach them.
+void DisposeAddPars(API_AddParType**& parameters);
+
 // A deep copy of a parameter handle: its bytes, and the bytes of each parameter's array handle
 // (empty where a parameter has none).
 void SaveParams(API_AddParType** handle, std::vector<char>& bytes,

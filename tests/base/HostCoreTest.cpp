@@ -127,6 +127,14 @@ TEST(Array, AppendsRunOutOfMemoryWhenInjected) {
     EXPECT_EQ(a.GetSize(), 2u);
     a.Push(4); // the fault fired once
     EXPECT_EQ(a.GetSize(), 3u);
+    // Every append counts, the failed one too, and a call record tells how many came before it.
+    EXPECT_EQ(hostsim::ArrayAppendCount(), 4);
+    GSPtr block = BMAllocatePtr(8, 0, 0);
+    a.Push(5);
+    ASSERT_EQ(hostsim::CallLog().back().name, "BMAllocatePtr");
+    EXPECT_EQ(hostsim::CallLog().back().arrayAppendsBefore, 4);
+    EXPECT_EQ(hostsim::ArrayAppendCount(), 5);
+    BMKillPtr(&block);
 }
 
 TEST(Guid, ParsesTextFormsAndConvertsToApiGuid) {

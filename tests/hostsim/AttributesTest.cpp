@@ -306,7 +306,10 @@ TEST_F(StandInAttributes, ZoneCategoryParametersTravelWithTheirArrays) {
     API_AttributeDefExt defs{};
     defs.zoneParams = hostsim::MakeParameterHandle({numbers});
     ASSERT_EQ(Create(cat, &defs), NoError);
+    // The host frees the parameters itself, not through the add-on's call.
+    hostsim::MakeLacking("ACAPI_DisposeAddParHdl");
     ACAPI_DisposeAttrDefsHdlsExt(&defs);
+    hostsim::ClearFaults();
     EXPECT_EQ(hostsim::ReleasedByAttrDefsDispose(), 2); // the handle and its array
 
     API_AttributeDefExt read{};

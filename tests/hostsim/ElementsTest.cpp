@@ -122,6 +122,27 @@ TEST(StandInElements, DefaultsComeFromTheTypeInTheHeader) {
     EXPECT_EQ(ACAPI_Element_GetDefaults(&none, nullptr), APIERR_BADELEMENTTYPE);
 }
 
+// The host's own dispose of a memo frees the parameters itself: a failure injected into the
+// add-on's call ACAPI_DisposeAddParHdl does not reach it.
+TEST(StandInElements, MemoDisposeFreesTheParametersWhateverTheAddOnsCallDoes) {
+    hostsim::LibPartParameter area;
+    area.name = "area";
+    const int liveBefore = hostsim::LiveHandles();
+    for (const bool throws : {false, true}) {
+        API_ElementMemo memo{};
+        memo.params = hostsim::MakeParameterHandle({area});
+        if (throws)
+            hostsim::ThrowFromCall("ACAPI_DisposeAddParHdl", hostsim::kAlways);
+        else
+            hostsim::MakeLacking("ACAPI_DisposeAddParHdl");
+        EXPECT_EQ(ACAPI_DisposeElemMemoHdls(&memo), NoError);
+        EXPECT_EQ(memo.params, nullptr);
+        EXPECT_EQ(hostsim::LiveHandles(), liveBefore) << throws;
+        EXPECT_EQ(hostsim::CallCount("ACAPI_DisposeAddParHdl"), 0);
+        hostsim::ClearFaults();
+    }
+}
+
 TEST(StandInElements, MemoReadsWithoutHostMemoryHandOutNothing) {
     API_Element zone{};
     SetType(zone.header, API_ElemType_Zone);

@@ -486,3 +486,52 @@ TEST_F(ModuleTest, FreeDataRunsEveryStepWhateverTheEarlierOnesDid) {
         EXPECT_TRUE(hostsim::EscapedExceptions().empty());
     }
 }
+
+// A host call that starting or ending the add-on needs and that answers an error is named in
+// the session report: the add-on does not start, or the host keeps what it would not take back.
+TEST_F(ModuleTest, RefusedStartAndEndStepsAreReported) {
+    struct Case {
+        const char* call;
+        int after;
+        const char* report;
+    };
+    const Case starting[] = {
+        {"ACAPI_Register_Menu", 1,
+         "The add-on cannot start: ACAPI_Register_Menu answered "
+         "APIERR_BADID"},
+        {"ACAPI_Install_MenuHandler", 0,
+         "The add-on cannot start: ACAPI_Install_MenuHandler "
+         "answered APIERR_BADID"},
+        {"ACAPI_RegisterModelessWindow", 0,
+         "The add-on cannot start: "
+         "ACAPI_RegisterModelessWindow answered APIERR_BADID"},
+        {"ACAPI_Notify_CatchProjectEvent", 0,
+         "The add-on cannot start: "
+         "ACAPI_Notify_CatchProjectEvent answered "
+         "APIERR_BADID"},
+    };
+    for (const Case& c : starting) {
+        SCOPED_TRACE(c.call);
+        ResetHostForTest();
+        hostsim::FailCall(c.call, APIERR_BADID, 1, c.after);
+        API_AddOnEnvironment environment;
+        ASSERT_EQ(module->checkEnvironment(&environment), APIAddOn_Normal);
+        const GSErrCode registered = module->registerInterface();
+        EXPECT_EQ(registered == NoError ? module->initialize() : registered, APIERR_BADID);
+        EXPECT_THAT(ReportTexts(), testing::Contains("! " + std::string(c.report) + "\n"));
+    }
+    const Case ending[] = {
+        {"ACAPI_Notify_CatchProjectEvent", 0,
+         "Cannot release the project-event subscription: APIERR_BADID\n"},
+        {"ACAPI_UnregisterModelessWindow", 0,
+         "Cannot release the palette's registration: APIERR_BADID\n"},
+    };
+    for (const Case& c : ending) {
+        SCOPED_TRACE(c.call);
+        ResetHostForTest();
+        Start();
+        hostsim::FailCall(c.call, APIERR_BADID, 1, c.after);
+        EXPECT_EQ(module->freeData(), NoError);
+        EXPECT_THAT(ReportTexts(), testing::Contains(std::string(c.report)));
+    }
+}

@@ -77,6 +77,20 @@ TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
         {"nested dialog 32401 click 10\nmenu palette\n",
          "s.txt:1: expected a click or cancel after the nested lines"},
         {"dialog 32401 type 3 \"open\n", "s.txt:1: expected a closing quote"},
+        {"fault BMAllocatePtr\n", "s.txt:1: expected \"fault CALL CODE [after K] [count N]\""},
+        {"throw\n", "s.txt:1: expected \"throw CALL [after K]\""},
+        {"fault BMAllocatePtr APIERR_FULL\n",
+         "s.txt:1: expected an APIERR_ name or a non-zero number, found \"APIERR_FULL\""},
+        {"fault BMAllocatePtr 0\n", "expected an APIERR_ name or a non-zero number"},
+        {"fault BMAllocatePtr 12ab\n", "expected an APIERR_ name or a non-zero number"},
+        {"fault BMAllocatePtr 0x100000000\n", "expected an APIERR_ name or a non-zero number"},
+        {"fault BMAllocatePtr APIERR_MEMFULL after\n", "s.txt:1: expected a number of calls"},
+        {"fault BMAllocatePtr APIERR_MEMFULL after -1\n",
+         "expected a number of calls of 0 or more"},
+        {"fault BMAllocatePtr APIERR_MEMFULL count 0\n", "expected a number of calls of 1 or more"},
+        {"fault BMAllocatePtr -1 after 1 after 2\n",
+         "expected \"fault CALL CODE [after K] [count N]\", found \"after\""},
+        {"throw BMAllocatePtr count 2\n", "expected \"throw CALL [after K]\", found \"count\""},
     };
     for (const auto& c : cases)
         EXPECT_THAT(ErrorOf([&] { hostprogram::ReadScenarioText(c.first, "s.txt"); }),
@@ -84,6 +98,44 @@ TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
             << c.first;
     EXPECT_THAT(ErrorOf([] { hostprogram::ReadScenario("/nonexistent/scenario.txt"); }),
                 HasSubstr("/nonexistent/scenario.txt: cannot open the scenario file"));
+}
+
+TEST(ScenarioFile, FaultLinesArmTheirCallWhenTheyRun) {
+    // Steps run in order: each fault replaces what was armed for its call before.
+    const hostprogram::Scenario s =
+        hostprogram::ReadScenarioText("fault BMAllocatePtr APIERR_MEMFULL after 1 count 2\n"
+                                      "fault \"ACAPI_Environment 'GLIB'\" 0x81060066\n"
+                                      "throw BMAllocateHandle after 1\n"
+                                      "fault ACAPI_Attribute_Get -2130313215 count 1\n"
+                                      "nested throw ACAPI_Attribute_Get\n"
+                                      "cancel\n",
+                                      "s.txt");
+    ASSERT_EQ(s.steps.size(), 4u);
+    hostprogram::PlayLog log;
+    hostprogram::PlayScenario(s, log);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+
+    std::vector<bool> allocated;
+    for (int i = 0; i < 4; ++i) {
+        GSPtr block = BMAllocatePtr(4, 0, 0);
+        allocated.push_back(block != nullptr);
+        BMKillPtr(&block);
+    }
+    EXPECT_EQ(allocated, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(hostsim::CallLog()[1].injected, APIERR_MEMFULL);
+
+    GS::Array<API_LibraryInfo> libraries;
+    EXPECT_EQ(ACAPI_Environment(EnvSel_GLIB, &libraries), APIERR_BADINDEX);
+    EXPECT_EQ(ACAPI_Environment(EnvSel_GLIB, &libraries), NoError);
+
+    GSHandle first = BMAllocateHandle(4, 0, 0);
+    EXPECT_NE(first, nullptr);
+    EXPECT_THROW(BMAllocateHandle(4, 0, 0), GS::OutOfMemoryException);
+    BMKillHandle(&first);
+
+    // The nested line was never played (nothing asked for a point): the code stays armed.
+    API_Attribute attribute{};
+    EXPECT_EQ(ACAPI_Attribute_Get(&attribute), APIERR_GENERAL);
 }
 
 TEST(ProjectFile, RefusesMalformedProjects) {

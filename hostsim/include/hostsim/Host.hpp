@@ -77,10 +77,13 @@ bool InUndoScope();
 
 struct CallRecord {
     std::string name;
-    GSErrCode injected = 0; // the injected answer, 0 when the call ran normally
+    GSErrCode injected = 0;     // the injected answer, 0 when the call ran normally
+    int arrayAppendsBefore = 0; // ArrayAppendCount() when the call was made
 };
 const std::vector<CallRecord>& CallLog();
 int CallCount(const std::string& name);
+// GS::Array appends since the last Reset (those FailArrayAppends counts).
+int ArrayAppendCount();
 
 // ---- Fault injection ----
 

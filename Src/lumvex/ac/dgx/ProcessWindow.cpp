@@ -4,6 +4,7 @@
 #include "lumvex/ContentCache.hpp"
 #include "lumvex/NumericCast.hpp"
 #include "lumvex/ac/dgx/DialogX.hpp"
+#include "lumvex/ac/interop/HostRelease.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,11 @@ Int32 ProcessWindowX::Percent(double done, double goal) {
     // Limited before the conversion, which has no result for huge values.
     x = std::min(x, kFullPercent);
     return std::min<Int32>(TruncateToInt32(x >= 0 ? x + 0.5 : x - 0.5), 100);
+}
+
+void ProcessWindowX::Close() {
+    if (const GSErrCode err = ACAPI_Interface(IntSel_CPWD))
+        interop::ReportReleaseFailure("the process window", err, nullptr);
 }
 
 GSErrCode ProcessWindowX::ACAPI_InterfacePlz(API_InterfaceID id, const std::u16string& text,

@@ -44,14 +44,17 @@ public:
         } catch (...) {
             progress.callback = nullptr;
             if (open)
-                ACAPI_Interface(IntSel_CPWD);
+                Close();
             throw;
         }
         progress.ready = true;
         progress.callback = nullptr;
         if (open)
-            ACAPI_Interface(IntSel_CPWD);
+            Close();
     }
+
+    // Closes the window ('CPWD'); a close the host answers with an error is reported.
+    static void Close();
 
     // done / goal as a percentage, rounded half away from zero and limited to at most 100.
     // A non-finite quotient counts as 0.
