@@ -206,11 +206,17 @@ void ColorManagerController::PlaceACAttributes() {
                        GetErrorName(listed) + "\n");
                 return;
             }
-            // A script the host could not run defined nothing.
+            // A script the host could not run defined nothing. The folder leaves the list
+            // whatever the look-ups do.
             std::u16string missing;
-            for (const std::u16string& material : scripted)
-                if (GetMaterialIndex(material) == -1)
-                    missing += (missing.empty() ? u"[" : u", [") + material + u"]";
+            try {
+                for (const std::u16string& material : scripted)
+                    if (GetMaterialIndex(material) == -1)
+                        missing += (missing.empty() ? u"[" : u", [") + material + u"]";
+            } catch (...) {
+                UnloadTempLibrary();
+                throw;
+            }
             UnloadTempLibrary();
             if (!missing.empty())
                 lumvex::ac::interop::WriteReportText(
