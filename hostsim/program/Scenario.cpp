@@ -7,7 +7,6 @@
 #include "hostsim/Dialogs.hpp"
 #include "hostsim/Host.hpp"
 #include "hostsim/Model3D.hpp"
-#include "lumvex/ac/interop/ErrorNames.hpp"
 
 #include <cstdint>
 #include <fstream>
@@ -118,7 +117,7 @@ GSErrCode ErrorCode(const ScenarioLine& l, std::size_t at, const std::string& fi
     const std::string expected =
         "expected an APIERR_ name or a non-zero number, found \"" + w + "\"";
     if (w.rfind("APIERR_", 0) == 0) {
-        if (int code = lumvex::ac::interop::GetErrorCode(w))
+        if (const GSErrCode code = hostsim::ErrorCode(w))
             return code;
         throw HostError(file, l.line, expected);
     }
@@ -285,7 +284,7 @@ private:
             const GSErrCode result = hostsim::RunMenuCommand(menu, item);
             if (result != 0)
                 log.notes.push_back(Where(file, l) + "the menu command answered " +
-                                    std::to_string(result));
+                                    hostsim::ErrorName(result));
         } else if (kind == "dialog" || kind == "modal") {
             DialogAction(l, static_cast<short>(Integer(l, at + 1, file, "a dialog id")), at + 2);
         } else if (kind == "palette-message") {

@@ -105,4 +105,11 @@ std::string ErrorName(GSErrCode code) {
     return hex;
 }
 
+GSErrCode ErrorCode(const std::string& name) {
+    for (const auto& [code, named] : Names())
+        if (name == named)
+            return code;
+    return NoError;
+}
+
 } // namespace hostsim

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-using lumvex::ac::interop::GetErrorCode;
 using lumvex::ac::interop::GetErrorName;
 using lumvex::ac::interop::ReportWriter;
 using lumvex::ac::interop::StreamWriter;
@@ -226,11 +225,7 @@ TEST(ErrorNames, EveryTabledCodeHasItsConstantsName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GetErrorName(c.code), c.name);
-        EXPECT_EQ(GetErrorCode(c.name), c.code);
     }
-    EXPECT_EQ(GetErrorCode("APIERR_NAMEALREADYUSED"), 0) << "not in the table";
-    EXPECT_EQ(GetErrorCode("APIERR_general"), 0);
-    EXPECT_EQ(GetErrorCode(""), 0);
 }
 
 TEST(ErrorNames, OtherCodesAreUnknown) {

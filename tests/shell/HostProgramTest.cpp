@@ -100,6 +100,14 @@ TEST(ScenarioFile, RefusesWhatIsNotAnAction) {
                 HasSubstr("/nonexistent/scenario.txt: cannot open the scenario file"));
 }
 
+TEST(ScenarioFile, AMenuCommandThatFailsIsNotedByItsErrorName) {
+    hostsim::Reset();
+    hostprogram::PlayLog log;
+    hostprogram::PlayScenario(hostprogram::ReadScenarioText("menu colour-manager\n", "s.txt"), log);
+    ASSERT_EQ(log.notes.size(), 1u);
+    EXPECT_THAT(log.notes[0], HasSubstr("the menu command answered APIERR_BADID"));
+}
+
 TEST(ScenarioFile, FaultLinesArmTheirCallWhenTheyRun) {
     // Steps run in order: each fault replaces what was armed for its call before.
     const hostprogram::Scenario s =
@@ -308,6 +316,14 @@ TEST(Summary, CommandResultsByTheirErrorNames) {
                                      "\"Step\": result 0, 0 changes\n"
                                      "\"Step\": result APIERR_CANCEL, 0 changes\n"
                                      "\"Step\": result 0x81069999, 0 changes\n"));
+}
+
+TEST(Summary, ErrorNamesAndCodesGoBothWays) {
+    for (const GSErrCode code : {APIERR_GENERAL, APIERR_MEMFULL, APIERR_NAMEALREADYUSED,
+                                 APIERR_MISSINGDEF})
+        EXPECT_EQ(hostsim::ErrorCode(hostsim::ErrorName(code)), code) << hostsim::ErrorName(code);
+    for (const char* unknown : {"APIERR_general", "APIERR_", "0", ""})
+        EXPECT_EQ(hostsim::ErrorCode(unknown), NoError) << unknown;
 }
 
 TEST(AddOnModuleFile, ModulesThatCannotBeUsedAreRefused) {

@@ -70,6 +70,8 @@ const std::vector<UndoEntry>& UndoLog();
 // The name of a host error code ("APIERR_CANCEL"), "0" for NoError, and a code the host does
 // not name in hexadecimal ("0x81069999").
 std::string ErrorName(GSErrCode code);
+// The code of a host error name ("APIERR_MEMFULL"); NoError for a name the host does not know.
+GSErrCode ErrorCode(const std::string& name);
 // True while an undoable command runs.
 bool InUndoScope();
 

@@ -59,12 +59,4 @@ std::string GetErrorName(int code) {
     return "???";
 }
 
-int GetErrorCode(const std::string& name) {
-    for (const Run& run : Runs())
-        for (std::size_t i = 0; i < run.names.size(); ++i)
-            if (name == run.names[i])
-                return static_cast<int>(run.first + static_cast<std::uint32_t>(i));
-    return 0;
-}
-
 } // namespace lumvex::ac::interop

@@ -9,8 +9,4 @@ namespace lumvex::ac::interop {
 // code the table does not hold (0 included).
 std::string GetErrorName(int code);
 
-// The code of the host error constant named `name` ("APIERR_MEMFULL"), or 0 for a name the table
-// does not hold.
-int GetErrorCode(const std::string& name);
-
 } // namespace lumvex::ac::interop
