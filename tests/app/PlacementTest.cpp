@@ -91,6 +91,10 @@ protected:
                                   ReadBytes(boost::filesystem::path(PELMO_ADDON_DATA_DIR) / name));
         }
         userLibraries = {"/Users/lib/Basic", "/Users/lib/Extra"};
+        ListUserLibrariesAndOpen();
+    }
+
+    void ListUserLibrariesAndOpen() {
         GS::Array<API_LibraryInfo> list;
         for (const auto& path : userLibraries)
             list.Push(Library(path));
@@ -335,11 +339,7 @@ TEST_F(Placement, ATemporaryLibraryThatCannotBeListedIsReportedOnce) {
         SCOPED_TRACE(c.label);
         ResetHost();
         hostsim::AddPaintFill();
-        GS::Array<API_LibraryInfo> list;
-        for (const auto& path : userLibraries)
-            list.Push(Library(path));
-        hostsim::SetLibraryList(list);
-        controller = Open();
+        ListUserLibrariesAndOpen();
         FillPalette();
         c.inject();
         controller->PlaceACAttributes();
@@ -515,11 +515,7 @@ TEST_F(Placement, AFailedWriteStepLeavesNothingOfItsOwn) {
         SCOPED_TRACE(c.label);
         ResetHost();
         hostsim::AddPaintFill();
-        GS::Array<API_LibraryInfo> list;
-        for (const auto& path : userLibraries)
-            list.Push(Library(path));
-        hostsim::SetLibraryList(list);
-        controller = Open();
+        ListUserLibrariesAndOpen();
         FillPalette();
         if (c.placedBefore) {
             controller->PlaceACAttributes();

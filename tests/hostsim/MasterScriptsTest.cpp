@@ -29,6 +29,17 @@ void List(const TempFolder& folder) {
     ACAPI_Environment(EnvSel_SLIB, &list);
 }
 
+// Lists a fresh folder holding one script; the run it made.
+hostsim::MasterScriptRun RunOne(const std::string& script) {
+    hostsim::Reset();
+    TempFolder folder;
+    folder.WriteFile("material0.gdl", script);
+    List(folder);
+    EXPECT_EQ(hostsim::MasterScriptRuns().size(), 1u);
+    return hostsim::MasterScriptRuns().empty() ? hostsim::MasterScriptRun{}
+                                               : hostsim::MasterScriptRuns()[0];
+}
+
 TEST(StandInMasterScripts, DefinesTheHeadersMaterialInFileNameOrder) {
     TempFolder folder;
     folder.WriteFile("material1.gdl", "! second\n" + Header + "gloss = 250\n" + Define);
@@ -80,14 +91,10 @@ TEST(StandInMasterScripts, ReadsEachLineInTheCodeItIsWrittenIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        hostsim::Reset();
-        TempFolder folder;
-        folder.WriteFile("material0.gdl", c.script);
-        List(folder);
-        ASSERT_EQ(hostsim::MasterScriptRuns().size(), 1u);
-        EXPECT_EQ(hostsim::MasterScriptRuns()[0].error, "");
-        EXPECT_EQ(hostsim::MasterScriptRuns()[0].material, c.material);
-        EXPECT_EQ(hostsim::MasterScriptRuns()[0].textureName, c.textureName);
+        const hostsim::MasterScriptRun run = RunOne(c.script);
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(run.material, c.material);
+        EXPECT_EQ(run.textureName, c.textureName);
         EXPECT_TRUE(hostsim::AttributeByName(API_AttrType_SurfaceMaterial, c.material));
     }
 }
@@ -132,13 +139,9 @@ TEST(StandInMasterScripts, TextNotUnderstoodIsARecordedError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        hostsim::Reset();
-        TempFolder folder;
-        folder.WriteFile("material0.gdl", c.script);
-        List(folder);
-        ASSERT_EQ(hostsim::MasterScriptRuns().size(), 1u);
-        EXPECT_EQ(hostsim::MasterScriptRuns()[0].error, c.error);
-        EXPECT_EQ(hostsim::MasterScriptRuns()[0].material, u"");
+        const hostsim::MasterScriptRun run = RunOne(c.script);
+        EXPECT_EQ(run.error, c.error);
+        EXPECT_EQ(run.material, u"");
         EXPECT_EQ(hostsim::AttributeCount(API_AttrType_SurfaceMaterial), 0);
     }
 }

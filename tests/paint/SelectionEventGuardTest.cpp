@@ -6,6 +6,7 @@
 #include "lumvex/Exceptions.hpp"
 #include "support/HostSetup.hpp"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -20,6 +21,21 @@ protected:
         hostsim::ElementParts parts;
         parts.paramBytes = ParameterBytes({Parameter("mat", 1)});
         return hostsim::AddElement(e, parts);
+    }
+
+    // A guard over a fresh object in database 4, with `arm` run while it stands; true when the
+    // host memory after it is as before.
+    bool GuardLeavesNoMemory(const std::function<void()>& arm) {
+        ResetHostForTest();
+        const API_Guid object = AddObject();
+        hostsim::SetCurrentDatabase(4);
+        const HostMemory memory;
+        {
+            API_ElementMemo memo;
+            pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
+            arm();
+        }
+        return HostMemory() == memory;
     }
 };
 
@@ -133,21 +149,14 @@ TEST_F(SelectionEventGuardTest, ARestoreFailureIsReportedAndSkipsTheRemainingSte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        ResetHostForTest();
-        const API_Guid object = AddObject();
-        hostsim::SetCurrentDatabase(4);
-        const HostMemory memory;
-        {
-            API_ElementMemo memo;
-            pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
-            hostsim::FailCall(c.call, APIERR_BADDATABASE);
-        }
+        const bool released =
+            GuardLeavesNoMemory([&] { hostsim::FailCall(c.call, APIERR_BADDATABASE); });
         ASSERT_EQ(hostsim::ReportLog().size(), 1u);
         EXPECT_EQ(hostsim::ReportLog()[0].Utf8(), c.report);
         EXPECT_TRUE(hostsim::ReportLog()[0].withAlert);
         EXPECT_EQ(hostsim::CurrentDatabase(), c.database);
         EXPECT_EQ(hostsim::GroupsSuspended(), c.suspended);
-        EXPECT_TRUE(HostMemory() == memory) << "the memo is released first";
+        EXPECT_TRUE(released) << "the memo is released first";
     }
 }
 
@@ -170,19 +179,11 @@ TEST_F(SelectionEventGuardTest, AnExceptionWhileRestoringIsReportedNotThrown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        ResetHostForTest();
-        const API_Guid object = AddObject();
-        hostsim::SetCurrentDatabase(4);
-        const HostMemory memory;
-        {
-            API_ElementMemo memo;
-            pelmo::SelectionEventGuard guard(object, memo, true, APIMemoMask_AddPars);
-            hostsim::ThrowFromCall(c.call);
-        }
+        const bool released = GuardLeavesNoMemory([&] { hostsim::ThrowFromCall(c.call); });
         ASSERT_EQ(hostsim::ReportLog().size(), 1u);
         EXPECT_EQ(hostsim::ReportLog()[0].Utf8(), c.report);
         EXPECT_EQ(hostsim::ReportLog()[0].withAlert, c.alert);
         EXPECT_EQ(hostsim::CurrentDatabase(), c.database);
-        EXPECT_TRUE(HostMemory() == memory);
+        EXPECT_TRUE(released);
     }
 }
