@@ -13,6 +13,8 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE
     >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error --timeout 600
+# The fault sweep's table: a passing test's output is not shown above.
+sed -n '/^Fault sweep of the demo/,/^\[  PASSED  \]/p' build/release/Testing/Temporary/LastTest.log
 
 # A short fuzzing run of the catalogue import (clang, libFuzzer; generation 26 and only the
 # libraries the fuzz target links), from the kept corpus with a fixed seed. New inputs go to
