@@ -48,7 +48,7 @@ const std::string kArrayAppend = "GS::Array append";
 
 enum class FaultKind { None, Code, Throw, Missing };
 
-struct RunSpec {
+struct RunSetup {
     FaultKind kind = FaultKind::None;
     std::string call;
     int after = 0;
@@ -70,26 +70,26 @@ bool IsAllocation(const std::string& call) {
     return call == "BMAllocateHandle" || call == "BMAllocatePtr" || call == "BMReallocHandle";
 }
 
-void Arm(const RunSpec& spec) {
-    const bool appends = spec.call == kArrayAppend;
-    switch (spec.kind) {
+void Arm(const RunSetup& setup) {
+    const bool appends = setup.call == kArrayAppend;
+    switch (setup.kind) {
     case FaultKind::None:
         break;
     case FaultKind::Code:
-        hostsim::FailCall(spec.call, IsAllocation(spec.call) ? APIERR_MEMFULL : APIERR_GENERAL, 1,
-                          spec.after);
+        hostsim::FailCall(setup.call, IsAllocation(setup.call) ? APIERR_MEMFULL : APIERR_GENERAL, 1,
+                          setup.after);
         break;
     case FaultKind::Throw:
         if (appends)
-            hostsim::FailArrayAppends(1, spec.after);
+            hostsim::FailArrayAppends(1, setup.after);
         else
-            hostsim::ThrowFromCall(spec.call, 1, spec.after, true);
+            hostsim::ThrowFromCall(setup.call, 1, setup.after, true);
         break;
     case FaultKind::Missing:
         if (appends)
             hostsim::FailArrayAppends(hostsim::kAlways);
         else
-            hostsim::MakeLacking(spec.call);
+            hostsim::MakeLacking(setup.call);
         break;
     }
 }
@@ -247,9 +247,9 @@ std::string PictureDigest(const hostsim::Picture& picture) {
     return out.str();
 }
 
-// Plays the demo as the host program does, with the spec's fault armed from the load of the
+// Plays the demo as the host program does, with the setup's fault armed from the load of the
 // module to its unload, and records the run. Runs in the child.
-RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
+RunRecord PlayDemo(const RunSetup& setup, const fs::path& folder) {
     const fs::path home = folder / "home";
     const hostprogram::AddOnFiles addOn = hostprogram::FindAddOn(PELMO_ADDON_FOLDER);
     const hostprogram::ProjectIndex project =
@@ -262,7 +262,7 @@ RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
     hooks.beforeLoad = [&] {
         firstCall = hostsim::CallLog().size();
         firstAppend = hostsim::ArrayAppendCount();
-        Arm(spec);
+        Arm(setup);
     };
     hooks.beforeStep = [&](std::size_t) {
         r.steps.push_back({hostsim::CallLog().size() - firstCall,
@@ -279,7 +279,7 @@ RunRecord PlayDemo(const RunSpec& spec, const fs::path& folder) {
     };
     hostprogram::SessionFacts facts;
     const hostprogram::SessionResult session =
-        hostprogram::RunSession(addOn, spec.scenario, facts, hooks);
+        hostprogram::RunSession(addOn, setup.scenario, facts, hooks);
     r.notStarted = session.notStarted;
     r.notes = facts.play.notes;
     r.notes.insert(r.notes.end(), facts.play.errors.begin(), facts.play.errors.end());
@@ -363,16 +363,16 @@ struct RunResult {
     RunRecord record;
 };
 
-// Runs every spec in a child of its own, `parallel` at a time, each given `limit`.
-std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const fs::path& root,
+// Runs every setup in a child of its own, `parallel` at a time, each given `limit`.
+std::vector<RunResult> RunAll(const std::vector<RunSetup>& setups, const fs::path& root,
                               const fs::path& bin, unsigned parallel,
                               std::chrono::milliseconds limit) {
-    std::vector<RunResult> results(specs.size());
+    std::vector<RunResult> results(setups.size());
     std::vector<Child> running;
     std::size_t next = 0;
     auto folderOf = [&](std::size_t i) { return root / ("run-" + std::to_string(i)); };
-    while (next < specs.size() || !running.empty()) {
-        while (next < specs.size() && running.size() < parallel) {
+    while (next < setups.size() || !running.empty()) {
+        while (next < setups.size() && running.size() < parallel) {
             const fs::path folder = folderOf(next);
             fs::create_directories(folder / "home");
             std::cout.flush();
@@ -394,7 +394,7 @@ std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const fs::path&
                 setenv("PELMO_OPENED_LINKS", (folder / "opened-links.txt").c_str(), 1);
                 int status = 3;
                 try {
-                    Save(PlayDemo(specs[next], folder), folder / "record.txt");
+                    Save(PlayDemo(setups[next], folder), folder / "record.txt");
                     status = 0;
                 } catch (const std::exception& e) {
                     std::cerr << "the run failed: " << e.what() << std::endl;
@@ -527,8 +527,8 @@ struct PaintSession {
 enum class Verdict { Held, Reported, SilentEnd, NotRun, Problem };
 
 struct Case {
-    Case(RunSpec spec, std::size_t column) : spec(std::move(spec)), column(column) {}
-    RunSpec spec;
+    Case(RunSetup setup, std::size_t column) : setup(std::move(setup)), column(column) {}
+    RunSetup setup;
     std::size_t column = 0;
     Verdict verdict = Verdict::NotRun;
     std::string label; // the table's text
@@ -538,10 +538,10 @@ struct Case {
 };
 
 // Where the fault first fires in the clean run's call log (calls.size() when never).
-std::size_t FiringCall(const RunSpec& spec, const RunRecord& clean) {
-    if (spec.call == kArrayAppend) {
+std::size_t FiringCall(const RunSetup& setup, const RunRecord& clean) {
+    if (setup.call == kArrayAppend) {
         // The append made before the first call that counts more appends before it.
-        const int append = spec.kind == FaultKind::Missing ? 0 : spec.after;
+        const int append = setup.kind == FaultKind::Missing ? 0 : setup.after;
         if (append >= clean.appends)
             return clean.calls.size();
         for (std::size_t i = 0; i < clean.calls.size(); ++i)
@@ -550,9 +550,9 @@ std::size_t FiringCall(const RunSpec& spec, const RunRecord& clean) {
         return clean.calls.size() - 1;
     }
     int seen = 0;
-    const int wanted = spec.kind == FaultKind::Missing ? 0 : spec.after;
+    const int wanted = setup.kind == FaultKind::Missing ? 0 : setup.after;
     for (std::size_t i = 0; i < clean.calls.size(); ++i)
-        if (clean.calls[i] == spec.call && seen++ == wanted)
+        if (clean.calls[i] == setup.call && seen++ == wanted)
             return i;
     return clean.calls.size();
 }
@@ -586,7 +586,7 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
     std::vector<std::string> misuses;
     for (const auto& misuse : Beyond(run.misuses, clean.misuses)) {
         if (reported && misuse.find("destroyed while attached") != std::string::npos &&
-            TakenBackBy(c.spec.call, "observer"))
+            TakenBackBy(c.setup.call, "observer"))
             c.keptByHost.push_back(misuse);
         else
             misuses.push_back(misuse);
@@ -595,7 +595,7 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
         problem("MISUSE", Join(misuses, "; "));
     std::vector<std::string> left;
     for (const auto& item : LeftBeyond(run, clean)) {
-        if (reported && TakenBackBy(c.spec.call, item.first))
+        if (reported && TakenBackBy(c.setup.call, item.first))
             c.keptByHost.push_back(item.second);
         else
             left.push_back(item.second);
@@ -605,12 +605,12 @@ void Judge(Case& c, const RunResult& result, const RunRecord& clean,
 
     const bool changed = run.outcome != clean.outcome;
     if (changed && !reported) {
-        const std::size_t at = FiringCall(c.spec, clean);
+        const std::size_t at = FiringCall(c.setup, clean);
         bool silentEnd = false;
         for (const PaintSession& s : sessions)
             if (at >= s.firstCall && at < s.endCall &&
                 (s.silentEnds.count(run.outcome) > 0 ||
-                 (c.spec.kind == FaultKind::Missing && everySessionEnded.count(run.outcome) > 0)))
+                 (c.setup.kind == FaultKind::Missing && everySessionEnded.count(run.outcome) > 0)))
                 silentEnd = true;
         if (!silentEnd) {
             std::string detail = "what the user gets differs from the clean run, unreported";
@@ -651,8 +651,9 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
 
     // The clean run.
     const auto cleanBegun = std::chrono::steady_clock::now();
-    const auto cleanResults = RunAll({RunSpec{FaultKind::None, "", 0, demo}}, root.Path() / "clean",
-                                     bin, 1, std::chrono::milliseconds(120000));
+    const auto cleanResults =
+        RunAll({RunSetup{FaultKind::None, "", 0, demo}}, root.Path() / "clean", bin, 1,
+               std::chrono::milliseconds(120000));
     const auto cleanTime = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - cleanBegun);
     ASSERT_EQ(cleanResults[0].end, End::Record) << cleanResults[0].detail;
@@ -668,7 +669,7 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
     // clicks leaves what the demo leaves with that answer turned into a click on nothing, or
     // with a cancel put before it (an input that failed takes no answer).
     std::vector<PaintSession> sessions;
-    std::vector<RunSpec> references;
+    std::vector<RunSetup> references;
     std::vector<std::size_t> referenceSession;
     const int answers = static_cast<int>(demo.pointAnswers.size());
     for (std::size_t i = 0; i + 1 < clean.steps.size(); ++i) {
@@ -684,7 +685,7 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
         sessions.push_back(s);
         for (int answer = answers - from.queuedClicks; answer < answers - to.queuedClicks;
              ++answer) {
-            RunSpec cancelBefore{FaultKind::None, "", 0, demo};
+            RunSetup cancelBefore{FaultKind::None, "", 0, demo};
             hostprogram::PointAnswer cancel;
             cancel.answer.words = {"cancel"};
             cancelBefore.scenario.pointAnswers.insert(
@@ -692,7 +693,7 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
             references.push_back(cancelBefore);
             referenceSession.push_back(sessions.size() - 1);
             if (demo.pointAnswers[answer].answer.words[0] == "click") {
-                RunSpec nothing{FaultKind::None, "", 0, demo};
+                RunSetup nothing{FaultKind::None, "", 0, demo};
                 nothing.scenario.pointAnswers[answer].answer.words = {"click", "nothing"};
                 references.push_back(nothing);
                 referenceSession.push_back(sessions.size() - 1);
@@ -701,9 +702,9 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
     }
     // A call missing altogether fails in every session: paint mode then ends at the first click
     // of each, having taken no answer or the answer of a click.
-    RunSpec noAnswers{FaultKind::None, "", 0, demo};
+    RunSetup noAnswers{FaultKind::None, "", 0, demo};
     noAnswers.scenario.pointAnswers.clear();
-    RunSpec nothingClicked{FaultKind::None, "", 0, demo};
+    RunSetup nothingClicked{FaultKind::None, "", 0, demo};
     for (auto& answer : nothingClicked.scenario.pointAnswers)
         if (answer.answer.words[0] == "click")
             answer.answer.words = {"click", "nothing"};
@@ -746,7 +747,7 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
                     row.push_back("=");
                 } else {
                     row.push_back("");
-                    cases.emplace_back(RunSpec{kind, call, positions[p], demo}, row.size() - 1);
+                    cases.emplace_back(RunSetup{kind, call, positions[p], demo}, row.size() - 1);
                 }
             }
         }
@@ -755,19 +756,19 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
             continue;
         }
         row.push_back("");
-        cases.emplace_back(RunSpec{FaultKind::Missing, call, 0, demo}, row.size() - 1);
+        cases.emplace_back(RunSetup{FaultKind::Missing, call, 0, demo}, row.size() - 1);
     }
-    std::vector<RunSpec> specs;
+    std::vector<RunSetup> setups;
     for (const Case& c : cases)
-        specs.push_back(c.spec);
-    const auto results = RunAll(specs, root.Path() / "cases", bin, parallel, limit);
+        setups.push_back(c.setup);
+    const auto results = RunAll(setups, root.Path() / "cases", bin, parallel, limit);
 
     std::map<Verdict, int> tally;
     std::vector<const Case*> failing;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Case& c = cases[i];
         Judge(c, results[i], clean, sessions, everySessionEnded);
-        rows[c.spec.call][c.column] = c.label;
+        rows[c.setup.call][c.column] = c.label;
         ++tally[c.verdict];
         if (c.verdict == Verdict::Problem)
             failing.push_back(&c);
@@ -810,17 +811,17 @@ TEST(FaultSweep, EveryHostCallOfTheDemoFailingInTurn) {
           << seconds << " s with " << parallel << " runs at a time\n";
     for (const Case& c : cases)
         if (!c.keptByHost.empty())
-            table << c.spec.call << ' ' << (c.spec.kind == FaultKind::Missing ? "missing" : "")
-                  << (c.spec.kind == FaultKind::Code ? "code after " : "")
-                  << (c.spec.kind == FaultKind::Throw ? "throw after " : "")
-                  << (c.spec.kind == FaultKind::Missing ? "" : std::to_string(c.spec.after))
+            table << c.setup.call << ' ' << (c.setup.kind == FaultKind::Missing ? "missing" : "")
+                  << (c.setup.kind == FaultKind::Code ? "code after " : "")
+                  << (c.setup.kind == FaultKind::Throw ? "throw after " : "")
+                  << (c.setup.kind == FaultKind::Missing ? "" : std::to_string(c.setup.after))
                   << ": reported, kept by the host that failed to take it back: "
                   << Join(c.keptByHost, "; ") << '\n';
     for (const Case* c : failing) {
         const char* kinds[] = {"", "code", "throw", "missing"};
-        table << c->spec.call << ' ' << kinds[static_cast<int>(c->spec.kind)];
-        if (c->spec.kind != FaultKind::Missing)
-            table << " after " << c->spec.after;
+        table << c->setup.call << ' ' << kinds[static_cast<int>(c->setup.kind)];
+        if (c->setup.kind != FaultKind::Missing)
+            table << " after " << c->setup.after;
         table << ": " << Join(c->problems, "; ") << '\n';
     }
     std::cout << table.str() << std::flush;
